@@ -1,0 +1,34 @@
+// The asset folder: files by name, and the stand-ins for missing ones.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "engine/geometry.h"
+
+namespace engine {
+
+class Assets {
+ public:
+  static Assets& instance();
+
+  void setRoot(const std::string& folder);
+  [[nodiscard]] const std::string& root() const { return root_; }
+  // The full path of a file under the root, when it exists.
+  [[nodiscard]] std::optional<std::string> find(const std::string& name) const;
+  // Warns once per name that a file is missing and stood in for.
+  void warnMissing(const std::string& name, const char* kind);
+  // The size of a missing picture's placeholder: 64 x 64, or what the
+  // folder's "placeholders.txt" gives ("NAME W H" lines).
+  [[nodiscard]] Size placeholderSize(const std::string& name) const;
+  void reset();
+
+ private:
+  std::string root_;
+  std::set<std::string> warned_;
+  std::map<std::string, Size> placeholderSizes_;
+};
+
+}  // namespace engine

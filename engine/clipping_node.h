@@ -1,0 +1,33 @@
+// Draws its children only where its stencil is (a rectangular stencil clips to
+// the stencil's box).
+#pragma once
+
+#include "engine/node.h"
+#include "engine/ref.h"
+
+namespace engine {
+
+class ClippingNode : public Node {
+ public:
+  static ClippingNode* create(Node* stencil);
+  bool init() { return true; }
+  void setStencil(Node* stencil);
+  [[nodiscard]] Node* stencil() const { return stencil_.get(); }
+  void setInverted(bool inverted) { inverted_ = inverted; }
+  [[nodiscard]] bool isInverted() const { return inverted_; }
+  void setAlphaThreshold(float threshold) { alphaThreshold_ = threshold; }
+  [[nodiscard]] float alphaThreshold() const { return alphaThreshold_; }
+  // The stencil's box in world space: what touches and drawing are clipped to.
+  [[nodiscard]] Rect clipRect() const;
+  [[nodiscard]] const char* typeName() const override { return "clipping"; }
+
+ protected:
+  explicit ClippingNode(Node* stencil);
+
+ private:
+  Ptr<Node> stencil_;
+  bool inverted_ = false;
+  float alphaThreshold_ = 1;
+};
+
+}  // namespace engine

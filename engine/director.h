@@ -1,0 +1,125 @@
+// The director: the scene stack, fades, the frame and the view.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/input.h"
+#include "engine/ref.h"
+#include "engine/scheduler.h"
+
+namespace engine {
+
+class Action;
+class Node;
+class RenderView;
+class Renderer;
+class Scene;
+
+// Running actions, advanced in the order they were started.
+class ActionList {
+ public:
+  void add(Action* action, Node* target);
+  void remove(Action* action);
+  void removeAllFrom(Node* target);
+  void removeByTag(Node* target, int tag);
+  [[nodiscard]] Action* byTag(const Node* target, int tag) const;
+  [[nodiscard]] int countFor(const Node* target) const;
+  void pauseTarget(Node* target);
+  void resumeTarget(Node* target);
+  void step(double dt);
+  void clear();
+
+ private:
+  struct Entry {
+    Ptr<Action> action;
+    Node* target;
+    bool paused;
+  };
+  std::vector<Entry> entries_;
+};
+
+class Director {
+ public:
+  static Director& instance();
+
+  // --- The view. ---
+  [[nodiscard]] RenderView* renderView() const { return view_.get(); }
+  void setRenderView(RenderView* view);
+  // The design size once a design resolution is set, else the frame size.
+  [[nodiscard]] Size visibleSize() const;
+  [[nodiscard]] Vec2 visibleOrigin() const { return {}; }
+  void setDisplayStats(bool on) { stats_ = on; }
+  [[nodiscard]] bool displayStats() const { return stats_; }
+  void setAnimationInterval(double seconds) { interval_ = seconds; }
+  [[nodiscard]] double animationInterval() const { return interval_; }
+  // The frame loop: stopped in the background, time stands still.
+  void stopAnimation() { animating_ = false; }
+  void startAnimation();
+  [[nodiscard]] bool isAnimating() const { return animating_; }
+
+  // --- The stack. Requests are applied at frame step 5 (or, after an input
+  // event that made one, before the next event). ---
+  void runWithScene(Scene* scene);
+  void replaceScene(Scene* scene);
+  // Through black, over `seconds` (0 allowed).
+  void replaceScene(Scene* scene, double fadeSeconds);
+  void pushScene(Scene* scene);
+  void popScene();
+  void end();
+  [[nodiscard]] Scene* runningScene() const;
+  [[nodiscard]] std::vector<Scene*> stack() const;
+  [[nodiscard]] bool isFading() const;
+  [[nodiscard]] bool hasEnded() const { return ended_; }
+
+  // --- Time and the frame. ---
+  [[nodiscard]] double time() const { return time_; }
+  // One whole frame of dt seconds: input, actions, updates, timers, scene switch,
+  // then drawing when a renderer is given.
+  void frame(double dt, Renderer* renderer = nullptr);
+  // Touches in frame pixels (y down), queued for the next frame's input step.
+  void queueTouchDown(Vec2 pixel);
+  void queueTouchMove(Vec2 pixel);
+  void queueTouchUp(Vec2 pixel);
+  void queueKey(int keyCode);
+  // Draws the running scene (and the fade) with the renderer.
+  void draw(Renderer& renderer) const;
+
+  [[nodiscard]] Scheduler& scheduler() { return scheduler_; }
+  [[nodiscard]] ActionList& actions() { return actions_; }
+  [[nodiscard]] EventDispatcher& events() { return events_; }
+
+  // Frees every scene, node, action, timer and listener; time back to 0.
+  void reset();
+
+ private:
+  Director() = default;
+  struct Request;
+  struct QueuedInput;
+  void applyPending();
+  void deliverInput();
+
+  Ptr<RenderView> view_;
+  bool stats_ = true;
+  double interval_ = 1.0 / 60;
+  bool animating_ = true;
+  bool ended_ = false;
+  double time_ = 0;
+  std::vector<Ptr<Scene>> stack_;
+  struct Fade {
+    Ptr<Scene> outgoing;
+    Ptr<Scene> incoming;
+    double duration;
+    double elapsed;
+  };
+  std::optional<Fade> fade_;
+  std::vector<std::pair<int, std::optional<double>>> pendingKinds_;
+  std::vector<Ptr<Scene>> pendingScenes_;
+  std::vector<std::pair<int, Vec2>> inputQueue_;
+  Scheduler scheduler_;
+  ActionList actions_;
+  EventDispatcher events_;
+};
+
+}  // namespace engine
