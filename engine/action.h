@@ -12,6 +12,10 @@ namespace engine {
 
 class Node;
 
+// An end that a frame reaches within this many seconds counts as reached, so
+// that rounding never costs an extra frame.
+inline constexpr double kTimeTolerance = 1e-6;
+
 class Action : public Ref {
  public:
   // Called by the action list when the action starts running on target.

@@ -19,12 +19,16 @@ class ClippingNode : public Node {
   [[nodiscard]] float alphaThreshold() const { return alphaThreshold_; }
   // The stencil's box in world space: what touches and drawing are clipped to.
   [[nodiscard]] Rect clipRect() const;
+  // Wraps the subtree in a clip to clipRect() (an inverted stencil clips nothing).
+  void visit(Renderer& renderer, const Transform& parentWorld) const override;
   [[nodiscard]] const char* typeName() const override { return "clipping"; }
 
  protected:
   explicit ClippingNode(Node* stencil);
 
  private:
+  // The stencil's box in this node's own space.
+  [[nodiscard]] Rect stencilBox() const;
   Ptr<Node> stencil_;
   bool inverted_ = false;
   float alphaThreshold_ = 1;

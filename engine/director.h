@@ -1,6 +1,8 @@
 // The director: the scene stack, fades, the frame and the view.
 #pragma once
 
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -28,16 +30,24 @@ class ActionList {
   [[nodiscard]] int countFor(const Node* target) const;
   void pauseTarget(Node* target);
   void resumeTarget(Node* target);
+  // Marks a new frame: actions added from now on take no time in this frame's step.
+  void beginFrame() { ++frame_; }
   void step(double dt);
   void clear();
 
  private:
   struct Entry {
     Ptr<Action> action;
-    Node* target;
+    Node* target;  // null once removed; the entry goes at the next compaction
     bool paused;
+    uint64_t frame;
   };
+  void drop(Entry& entry);
+  void compact();
   std::vector<Entry> entries_;
+  uint64_t frame_ = 0;
+  bool stepping_ = false;
+  bool dirty_ = false;
 };
 
 class Director {
@@ -66,6 +76,8 @@ class Director {
   // Through black, over `seconds` (0 allowed).
   void replaceScene(Scene* scene, double fadeSeconds);
   void pushScene(Scene* scene);
+  // Replaces the running scene as above and frees every scene beneath it too.
+  void replaceAllScenes(Scene* scene, double fadeSeconds);
   void popScene();
   void end();
   [[nodiscard]] Scene* runningScene() const;
@@ -85,6 +97,9 @@ class Director {
   void queueKey(int keyCode);
   // Draws the running scene (and the fade) with the renderer.
   void draw(Renderer& renderer) const;
+  // Work handed over by another thread (a platform callback): run on the main
+  // thread in the next frame, before its input, in the order queued. Safe from any thread.
+  void runOnMainThread(std::function<void()> task);
 
   [[nodiscard]] Scheduler& scheduler() { return scheduler_; }
   [[nodiscard]] ActionList& actions() { return actions_; }
@@ -98,7 +113,12 @@ class Director {
   struct Request;
   struct QueuedInput;
   void applyPending();
+  void runMainThreadTasks();
+  void apply(int kind, Scene* scene, std::optional<double> fade);
+  void finishFade();
   void deliverInput();
+  // Freezes or thaws a scene that a pushed scene covers, without its enter/exit.
+  static void setCovered(Node* node, bool covered);
 
   Ptr<RenderView> view_;
   bool stats_ = true;
@@ -117,9 +137,12 @@ class Director {
   std::vector<std::pair<int, std::optional<double>>> pendingKinds_;
   std::vector<Ptr<Scene>> pendingScenes_;
   std::vector<std::pair<int, Vec2>> inputQueue_;
+  std::vector<std::pair<int, Vec2>> delivering_;
   Scheduler scheduler_;
   ActionList actions_;
   EventDispatcher events_;
+  std::mutex tasksMutex_;
+  std::vector<std::function<void()>> tasks_;
 };
 
 }  // namespace engine

@@ -70,6 +70,13 @@ class EventDispatcher {
     Node* node;
     bool touch;
   };
+  // The node a listener is registered for, or null once it is not.
+  [[nodiscard]] Node* nodeOf(const Ref* listener) const;
+  // Whether a registered listener may hear input now.
+  [[nodiscard]] bool hears(const Ref* listener) const;
+  // Listeners of the running scene that may hear input, front-most first.
+  [[nodiscard]] std::vector<Ptr<Ref>> audience(bool touch) const;
+
   std::vector<Entry> entries_;
   std::vector<Ptr<TouchListener>> claimers_;
   bool fingerDown_ = false;

@@ -8,9 +8,9 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
-#include <set>
 #include <variant>
 #include <vector>
 
@@ -38,7 +38,8 @@ void releaseLocalRef(MethodInfo& info);
 class StandIn {
  public:
   static StandIn& instance();
-  void declare(const std::string& classPath, const std::string& method, const std::string& signature);
+  void declare(const std::string& classPath, const std::string& method,
+               const std::string& signature);
   void forget(const std::string& classPath, const std::string& method);
   [[nodiscard]] bool knows(const std::string& classPath, const std::string& method,
                            const std::string& signature) const;
@@ -47,10 +48,13 @@ class StandIn {
   [[nodiscard]] std::string answer(const std::string& method, const std::string& fallback) const;
   // Class references taken and not yet released.
   [[nodiscard]] int heldReferences() const { return held_; }
+  // Forgets answers and held references. The declared methods stay: they are
+  // the Java side's table, declared once per process like the game's scenes.
   void reset();
 
  private:
-  friend bool getStaticMethodInfo(MethodInfo&, const std::string&, const std::string&, const std::string&);
+  friend bool getStaticMethodInfo(MethodInfo&, const std::string&, const std::string&,
+                                  const std::string&);
   friend void releaseLocalRef(MethodInfo&);
   std::set<std::tuple<std::string, std::string, std::string>> methods_;
   std::map<std::string, std::string> answers_;

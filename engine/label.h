@@ -45,8 +45,10 @@ class Label : public Node {
 
  private:
   void layout();
+  void dropPicture() const;
   std::string text_;
   std::string font_;
+  std::string fontPath_;  // the file the font resolved to, or the fallback
   float size_;
   Size dimensions_;
   HAlign h_;

@@ -148,6 +148,10 @@ class Node : public Ref {
  private:
   friend class Director;
 
+  // Tells the action list and the scheduler when this node stops or starts
+  // taking time: it runs only while entered and not paused.
+  void refreshFrozen();
+
   Vec2 position_;
   Vec2 anchor_;
   Size contentSize_;
@@ -166,6 +170,7 @@ class Node : public Ref {
   bool running_ = false;
   bool paused_ = false;
   bool updates_ = false;
+  bool frozen_ = true;
 };
 
 }  // namespace engine

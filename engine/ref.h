@@ -7,6 +7,7 @@
 // nodes its scene owns.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>

@@ -27,6 +27,8 @@ class Scheduler {
   void pauseTarget(Node* target);
   void resumeTarget(Node* target);
 
+  // The clock that new timers count from; the director sets it as each frame begins.
+  void setTime(double now) { now_ = now; }
   // Frame steps 3 and 4: per-frame updates, then due timers, at clock `now`.
   void runUpdates(float dt);
   void runTimers(double now);
@@ -43,10 +45,18 @@ class Scheduler {
     uint64_t order;
     bool paused;
     double pausedLeft;
+    uint64_t id;
+    double last;  // when it was scheduled or last fired, for the callback's dt
+    uint64_t firedPass;
   };
+  void compact();
   std::vector<Timer> timers_;
   std::vector<std::pair<Node*, bool>> updates_;  // target, paused
   uint64_t nextOrder_ = 0;
+  uint64_t nextId_ = 0;
+  uint64_t pass_ = 0;
+  bool inTimers_ = false;
+  bool inUpdates_ = false;
   double now_ = 0;
 };
 

@@ -4,6 +4,7 @@
 // every named animation lasting 1 s, and slots that exist by any name.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 
 namespace engine {
 
+struct RegionAttachment;
 struct SkeletonData;
 
 struct Slot {
@@ -56,6 +58,11 @@ class SkeletonNode : public Node {
 
  private:
   struct State;
+  // Lays the bones out for the tracks' current times.
+  void pose();
+  [[nodiscard]] const RegionAttachment* shownAttachment(size_t slot) const;
+  // The attachment's quad in the node's own space: lower-left, lower-right, upper-right, upper-left.
+  [[nodiscard]] std::array<Vec2, 4> corners(size_t slot, const RegionAttachment& attachment) const;
   std::string jsonFile_;
   std::string atlasFile_;
   std::string name_;

@@ -37,6 +37,21 @@ class AudioSink {
   virtual void uncacheAll() = 0;
 };
 
+enum class TextAlign { Left, Center, Right };
+
+// Text to be rendered into a picture.
+struct TextImage {
+  std::string fontPath;
+  float pointSize = 12;
+  std::string text;
+  Color4 color;
+  bool bold = false;
+  Color4 outlineColor{0, 0, 0, 0};
+  int outlineWidth = 0;
+  float wrapWidth = 0;  // 0: lines break only at newlines
+  TextAlign align = TextAlign::Left;
+};
+
 // Reads the facts of asset files that the engine lays out by.
 class Media {
  public:
@@ -46,6 +61,17 @@ class Media {
   // Width and height of a line of text in a font file at a point size.
   virtual std::optional<Size> textSize(const std::string& fontPath, float pointSize,
                                        const std::string& text) = 0;
+  // Pictures that are not files (an embedded PNG, rendered text) are kept under
+  // a name; a texture of that name then draws them. Each answers the pixel
+  // size, or nothing when the picture cannot be made.
+  virtual std::optional<Size> addImage(const std::string& /*name*/,
+                                       const std::vector<unsigned char>& /*encoded*/) {
+    return std::nullopt;
+  }
+  virtual std::optional<Size> addText(const std::string& /*name*/, const TextImage& /*text*/) {
+    return std::nullopt;
+  }
+  virtual void removeImage(const std::string& /*name*/) {}
 };
 
 class Backend {

@@ -18,6 +18,8 @@ class Button : public Widget {
   static Button* create(const std::string& normal, const std::string& pressed = "",
                         const std::string& disabled = "");
   bool init() override;
+  // Missing pressed or disabled pictures show the normal one; the content size
+  // follows the normal picture.
   void loadTextures(const std::string& normal, const std::string& pressed = "",
                     const std::string& disabled = "");
   // Extra scale while pressed (0.1 grows it by a tenth); 0 for none.
@@ -39,7 +41,9 @@ class Button : public Widget {
   Ptr<Sprite> normalSprite_, pressedSprite_, disabledSprite_;
   float zoom_ = 0.1F;
   bool pressedAction_ = true;
+  // The scale to return to when the press ends.
   float baseScaleX_ = 1, baseScaleY_ = 1;
+  bool zoomed_ = false;
 };
 
 }  // namespace engine::ui

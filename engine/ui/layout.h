@@ -15,9 +15,12 @@ class Layout : public Widget {
   void setBackgroundColor(Color3 color, uint8_t opacity = 255);
   [[nodiscard]] const char* typeName() const override { return "layout"; }
   void draw(Renderer& renderer, const Transform& world) const override;
+  void visit(Renderer& renderer, const Transform& parentWorld) const override;
 
  protected:
   Layout();
+  // A solid rectangle given in the space `world` maps from.
+  static void fillRect(Renderer& renderer, const Transform& world, const Rect& rect, Color4 color);
 
  private:
   bool clipping_ = false;

@@ -14,18 +14,16 @@ class WebView : public Widget {
  public:
   static WebView* create();
   bool init() override;
-  void setBackgroundTransparent() { transparent_ = true; }
-  // The box (anchor at the centre) through the view's scale: x and y of the
-  // top-left corner from the frame's top left, width and height, each
-  // truncated towards zero.
+  // The stand-in draws nothing, so there is no background to make transparent.
+  void setBackgroundTransparent() {}
+  // The box (anchor at the centre) in world space through the view's scale:
+  // x and y of the top-left corner from the frame's top left, width and
+  // height, each truncated towards zero. Without a view, 1:1 on a 768 x 1024 frame.
   [[nodiscard]] PixelRect frameRect() const;
   [[nodiscard]] const char* typeName() const override { return "webview"; }
 
  protected:
   WebView();
-
- private:
-  bool transparent_ = false;
 };
 
 }  // namespace engine::ui

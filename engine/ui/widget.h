@@ -5,9 +5,13 @@
 
 #include <functional>
 
+#include "engine/input.h"
 #include "engine/node.h"
+#include "engine/ref.h"
 
 namespace engine::ui {
+
+class ScrollView;
 
 enum class TouchEvent { Began, Moved, Ended, Cancelled };
 
@@ -41,7 +45,8 @@ class Widget : public Node {
   virtual void onTouchMoved(const Touch& touch);
   virtual void onTouchEnded(const Touch& touch);
   virtual void onTouchCancelled(const Touch& touch);
-  // Called by a scrolling parent that took the touch over.
+  // Called by a scrolling parent that took the touch over: the widget gets
+  // Cancelled and ignores the rest of that touch.
   void cancelTouch();
 
  protected:
@@ -56,7 +61,14 @@ class Widget : public Node {
   TouchCallback touchCallback_;
 
  private:
-  class TouchListener* listener_ = nullptr;
+  [[nodiscard]] bool isVisibleInTree() const;
+  [[nodiscard]] ScrollView* scrollingAncestor() const;
+  void setHighlighted(bool on);
+  void finishTouch(TouchEvent event);
+
+  Ptr<TouchListener> listener_;
+  // Between a claimed Began and its Ended or Cancelled.
+  bool tracking_ = false;
 };
 
 }  // namespace engine::ui

@@ -1,0 +1,31 @@
+// Every scene class of the game, by the class name the launcher and the runner use.
+#include "app/game.h"
+#include "engine/runner.h"
+#include "levels/home/view1.h"
+#include "levels/home/view4.h"
+#include "levels/home/view5.h"
+#include "menus/ad_popup.h"
+#include "menus/char_selection.h"
+#include "menus/level_screen.h"
+#include "menus/loading_screen.h"
+#include "menus/loading_screen_start.h"
+#include "menus/main_screen.h"
+#include "menus/popup_level_screen.h"
+
+namespace app {
+
+void registerScenes() {
+  [[maybe_unused]] auto& registry = engine::Registry::instance();
+  registry.addScene("View1", [] { return View1::createScene(); });
+  registry.addScene("View4", [] { return View4::createScene(); });
+  registry.addScene("View5", [] { return View5::createScene(); });
+  registry.addScene("LoadingScreenStart", [] { return LoadingScreenStart::createScene(); });
+  registry.addScene("MainScreen", [] { return MainScreen::createScene(); });
+  registry.addScene("CharSelection", [] { return CharSelection::createScene(); });
+  registry.addScene("LevelScreen", [] { return LevelScreen::createScene(); });
+  registry.addScene("LoadingScreen", [] { return LoadingScreen::createScene(); });
+  registry.addScene("PopupLevelScreen", [] { return PopupLevelScreen::createScene(); });
+  registry.addScene("Ad_Popup", [] { return Ad_Popup::createScene(); });
+}
+
+}  // namespace app

@@ -1,0 +1,80 @@
+#include "engine/assets.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+namespace {
+
+std::string trim(const std::string& text) {
+  auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  auto last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+// Cuts the last word off `text` when it is a number.
+bool takeLastNumber(std::string& text, float& value) {
+  auto space = text.find_last_of(" \t");
+  if (space == std::string::npos) return false;
+  const char* begin = text.data() + space + 1;
+  const char* end = text.data() + text.size();
+  auto [ptr, error] = std::from_chars(begin, end, value);
+  if (error != std::errc() || ptr != end) return false;
+  text = trim(text.substr(0, space));
+  return true;
+}
+
+}  // namespace
+
+Assets& Assets::instance() {
+  static Assets assets;
+  return assets;
+}
+
+void Assets::setRoot(const std::string& folder) {
+  root_ = folder;
+  placeholderSizes_.clear();
+  std::ifstream table(fs::path(folder) / "placeholders.txt");
+  std::string line;
+  while (std::getline(table, line)) {
+    // Picture names may hold spaces, so the size is the last two words.
+    std::string rest = trim(line);
+    float height = 0;
+    float width = 0;
+    if (!takeLastNumber(rest, height) || !takeLastNumber(rest, width) || rest.empty()) continue;
+    placeholderSizes_[rest] = Size{width, height};
+  }
+}
+
+std::optional<std::string> Assets::find(const std::string& name) const {
+  if (root_.empty() || name.empty()) return std::nullopt;
+  std::error_code error;
+  fs::path path = fs::path(root_) / name;
+  if (!fs::is_regular_file(path, error)) return std::nullopt;
+  return path.string();
+}
+
+void Assets::warnMissing(const std::string& name, const char* kind) {
+  if (warned_.insert(name).second) {
+    warn(std::string("missing ") + kind + " \"" + name + "\": using a stand-in");
+  }
+}
+
+Size Assets::placeholderSize(const std::string& name) const {
+  auto found = placeholderSizes_.find(name);
+  return found != placeholderSizes_.end() ? found->second : Size{64, 64};
+}
+
+void Assets::reset() {
+  root_.clear();
+  warned_.clear();
+  placeholderSizes_.clear();
+}
+
+}  // namespace engine

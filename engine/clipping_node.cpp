@@ -1,0 +1,41 @@
+#include "engine/clipping_node.h"
+
+#include "engine/draw_node.h"
+#include "engine/render.h"
+
+namespace engine {
+
+ClippingNode::ClippingNode(Node* stencil) : stencil_(stencil) {}
+
+ClippingNode* ClippingNode::create(Node* stencil) {
+  auto* node = new ClippingNode(stencil);
+  node->init();
+  node->autorelease();
+  return node;
+}
+
+void ClippingNode::setStencil(Node* stencil) { stencil_ = stencil; }
+
+Rect ClippingNode::stencilBox() const {
+  if (!stencil_) return {};
+  // A draw node has no content size: its shape is what it drew.
+  if (const auto* shape = dynamic_cast<const DrawNode*>(stencil_.get())) {
+    return stencil_->nodeToParentTransform().apply(shape->drawnBounds());
+  }
+  return stencil_->boundingBox();
+}
+
+Rect ClippingNode::clipRect() const { return nodeToWorldTransform().apply(stencilBox()); }
+
+void ClippingNode::visit(Renderer& renderer, const Transform& parentWorld) const {
+  if (!isVisible()) return;
+  if (!stencil_ || inverted_) {
+    Node::visit(renderer, parentWorld);
+    return;
+  }
+  renderer.pushClip((parentWorld * nodeToParentTransform()).apply(stencilBox()));
+  Node::visit(renderer, parentWorld);
+  renderer.popClip();
+}
+
+}  // namespace engine

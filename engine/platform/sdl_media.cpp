@@ -1,0 +1,157 @@
+#include "engine/platform/sdl_media.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <sstream>
+
+#include "engine/log.h"
+
+namespace engine::platform {
+
+namespace {
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream stream(text);
+  std::string line;
+  while (std::getline(stream, line)) lines.push_back(line);
+  if (lines.empty() || (!text.empty() && text.back() == '\n')) lines.emplace_back();
+  return lines;
+}
+
+SDL_Color toSdl(Color4 c) { return {c.r, c.g, c.b, c.a}; }
+
+int wrapAlign(TextAlign align) {
+  switch (align) {
+    case TextAlign::Center:
+      return TTF_WRAPPED_ALIGN_CENTER;
+    case TextAlign::Right:
+      return TTF_WRAPPED_ALIGN_RIGHT;
+    case TextAlign::Left:
+      break;
+  }
+  return TTF_WRAPPED_ALIGN_LEFT;
+}
+
+SDL_Surface* renderLines(TTF_Font* font, const std::string& text, Color4 color, float wrapWidth) {
+  // An empty line renders to nothing; a space keeps the line's height.
+  const std::string shown = text.empty() ? " " : text;
+  return TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), toSdl(color),
+                                        static_cast<Uint32>(std::max(0.0F, wrapWidth)));
+}
+
+}  // namespace
+
+SdlMedia::SdlMedia() {
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  ttfReady_ = TTF_Init() == 0;
+  if (!ttfReady_) warn(std::string("text cannot be drawn: ") + TTF_GetError());
+}
+
+SdlMedia::~SdlMedia() {
+  for (auto& [name, surface] : images_) SDL_FreeSurface(surface);
+  // A font that stood in for several files is listed under each of them.
+  std::set<TTF_Font*> open;
+  for (auto& [key, font] : fonts_) {
+    if (font) open.insert(font);
+  }
+  for (TTF_Font* font : open) TTF_CloseFont(font);
+  if (ttfReady_) TTF_Quit();
+}
+
+std::optional<Size> SdlMedia::imageSize(const std::string& path) {
+  SDL_Surface* surface = IMG_Load(path.c_str());
+  if (!surface) return std::nullopt;
+  const Size size(static_cast<float>(surface->w), static_cast<float>(surface->h));
+  SDL_FreeSurface(surface);
+  return size;
+}
+
+TTF_Font* SdlMedia::font(const std::string& path, float pointSize) {
+  if (!ttfReady_) return nullptr;
+  const int points = std::max(1, static_cast<int>(std::lround(pointSize)));
+  const auto key = std::make_pair(path, points);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  TTF_Font* opened = TTF_OpenFont(path.c_str(), points);
+  if (!opened && path != kFallbackFont) {
+    fonts_[key] = font(kFallbackFont, pointSize);
+    return fonts_[key];
+  }
+  fonts_[key] = opened;
+  return opened;
+}
+
+std::optional<Size> SdlMedia::textSize(const std::string& fontPath, float pointSize,
+                                       const std::string& text) {
+  TTF_Font* f = font(fontPath, pointSize);
+  if (!f) return std::nullopt;
+  TTF_SetFontStyle(f, TTF_STYLE_NORMAL);
+  TTF_SetFontOutline(f, 0);
+  int widest = 0;
+  const auto lines = splitLines(text);
+  for (const auto& line : lines) {
+    int w = 0;
+    int h = 0;
+    if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+  }
+  const int height = TTF_FontHeight(f) + TTF_FontLineSkip(f) * static_cast<int>(lines.size() - 1);
+  return Size(static_cast<float>(widest), static_cast<float>(height));
+}
+
+void SdlMedia::keep(const std::string& name, SDL_Surface* surface) {
+  removeImage(name);
+  images_[name] = surface;
+}
+
+std::optional<Size> SdlMedia::addImage(const std::string& name,
+                                       const std::vector<unsigned char>& encoded) {
+  if (encoded.empty()) return std::nullopt;
+  SDL_RWops* source = SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size()));
+  SDL_Surface* surface = source ? IMG_Load_RW(source, 1) : nullptr;
+  if (!surface) return std::nullopt;
+  keep(name, surface);
+  return Size(static_cast<float>(surface->w), static_cast<float>(surface->h));
+}
+
+std::optional<Size> SdlMedia::addText(const std::string& name, const TextImage& text) {
+  TTF_Font* f = font(text.fontPath, text.pointSize);
+  if (!f) return std::nullopt;
+  TTF_SetFontStyle(f, text.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+  TTF_SetFontWrappedAlign(f, wrapAlign(text.align));
+  TTF_SetFontOutline(f, 0);
+  SDL_Surface* fill = renderLines(f, text.text, text.color, text.wrapWidth);
+  SDL_Surface* result = fill;
+  if (fill && text.outlineWidth > 0) {
+    TTF_SetFontOutline(f, text.outlineWidth);
+    SDL_Surface* outline = renderLines(f, text.text, text.outlineColor, text.wrapWidth);
+    TTF_SetFontOutline(f, 0);
+    if (outline) {
+      SDL_Rect at{text.outlineWidth, text.outlineWidth, fill->w, fill->h};
+      SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
+      SDL_BlitSurface(fill, nullptr, outline, &at);
+      SDL_FreeSurface(fill);
+      result = outline;
+    }
+  }
+  TTF_SetFontStyle(f, TTF_STYLE_NORMAL);
+  if (!result) return std::nullopt;
+  keep(name, result);
+  return Size(static_cast<float>(result->w), static_cast<float>(result->h));
+}
+
+void SdlMedia::removeImage(const std::string& name) {
+  if (auto it = images_.find(name); it != images_.end()) {
+    SDL_FreeSurface(it->second);
+    images_.erase(it);
+  }
+}
+
+SDL_Surface* SdlMedia::image(const std::string& name) const {
+  auto it = images_.find(name);
+  return it == images_.end() ? nullptr : it->second;
+}
+
+}  // namespace engine::platform

@@ -1,0 +1,45 @@
+// Pictures through SDL2_image and text through SDL2_ttf, shared by both backends.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "engine/platform/platform.h"
+
+namespace engine::platform {
+
+inline constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class SdlMedia final : public Media {
+ public:
+  SdlMedia();
+  ~SdlMedia() override;
+  SdlMedia(const SdlMedia&) = delete;
+  SdlMedia& operator=(const SdlMedia&) = delete;
+
+  std::optional<Size> imageSize(const std::string& path) override;
+  std::optional<Size> textSize(const std::string& fontPath, float pointSize,
+                               const std::string& text) override;
+  std::optional<Size> addImage(const std::string& name,
+                               const std::vector<unsigned char>& encoded) override;
+  std::optional<Size> addText(const std::string& name, const TextImage& text) override;
+  void removeImage(const std::string& name) override;
+
+  // A picture kept under `name`, or null; the media keeps ownership.
+  [[nodiscard]] SDL_Surface* image(const std::string& name) const;
+  // The font at a point size, the fallback font when the file cannot be opened,
+  // or null when not even that opens. The media keeps ownership.
+  TTF_Font* font(const std::string& path, float pointSize);
+
+ private:
+  void keep(const std::string& name, SDL_Surface* surface);
+  bool ttfReady_ = false;
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+  std::map<std::string, SDL_Surface*> images_;
+};
+
+}  // namespace engine::platform

@@ -1,0 +1,45 @@
+#include "engine/scene.h"
+
+#include "engine/director.h"
+
+namespace engine {
+namespace {
+
+// Scenes and layers fill the visible size and turn and scale about its centre.
+void makeFullScreen(Node& node) {
+  node.setIgnoreAnchorForPosition(true);
+  node.setAnchorPoint({0.5F, 0.5F});
+  node.setContentSize(Director::instance().visibleSize());
+}
+
+}  // namespace
+
+Scene::Scene(std::string className) : className_(std::move(className)) { makeFullScreen(*this); }
+
+Scene* Scene::create(const std::string& className) {
+  auto* scene = new Scene(className);
+  if (!scene->init()) {
+    delete scene;
+    return nullptr;
+  }
+  scene->autorelease();
+  return scene;
+}
+
+bool Scene::init() { return true; }
+
+Layer::Layer() { makeFullScreen(*this); }
+
+Layer* Layer::create() {
+  auto* layer = new Layer();
+  if (!layer->init()) {
+    delete layer;
+    return nullptr;
+  }
+  layer->autorelease();
+  return layer;
+}
+
+bool Layer::init() { return true; }
+
+}  // namespace engine

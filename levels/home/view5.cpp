@@ -1,0 +1,304 @@
+#include "levels/home/view5.h"
+
+#include <cstdint>
+
+#include "engine/actions.h"
+#include "engine/audio.h"
+#include "engine/skeleton.h"
+#include "engine/sprite.h"
+#include "shell/child.h"
+#include "shell/gen.h"
+
+namespace act = engine::act;
+
+namespace {
+
+constexpr levels::LevelVariant kVariant{
+    .sceneName = "View5",
+    .allCorners = true,
+    .hints = true,
+    .firstStep = 0,
+    .firstAllTouchSet = 0.5,
+    .resumeAudio = true,
+    .nextLevel = 6,
+    .nextScene = "LoadingScreen",
+    .nextFade = std::nullopt,
+    .lockGuardsSteps = true,
+};
+
+constexpr engine::Vec2 kGlassHome{227, 283};
+constexpr engine::Vec2 kMouth{378, 549};
+constexpr const char* kFood1 = "KVT_010622_V5DishObjU1.png";
+
+// Steps 3, 4 and 5: the dish's marker and the picture the copy takes.
+struct FoodStep {
+  uint8_t code;
+  const char* picture;
+};
+constexpr std::array<FoodStep, 3> kFoodSteps{{
+    {254, kFood1},
+    {254, "KVT_010622_V5DishObjU2.png"},
+    {252, "KVT_010622_V5DishObjU3.png"},
+}};
+
+}  // namespace
+
+engine::Scene* View5::createScene() { return makeScene<View5>(kVariant.sceneName); }
+
+View5* View5::create() { return makeLayer<View5>(); }
+
+View5::View5() : LevelScene(kVariant) {}
+
+void View5::buildContent() {
+  addBackground("KVT_010622_V5BG.png");
+  Gen.GetSprite(this, 1, "KVT_010622_V5Chair.png", {390, 328});
+  child_ = shell::child::create(this, shell::child::scene::kView5);
+  Gen.GetSprite(this, 1, "KVT_010622_V5Table.png", {384, 125});
+
+  glass_ = Gen.GetSprite(this, 1, "KVT_010622_V5Glass.png", kGlassHome);
+  const engine::Vec2 glassCentre = Gen.GetCenter(glass_);
+  glassShadow_ = Gen.GetSprite(glass_, 1, "KVT_010622_V5GlassShd.png", glassCentre, -1);
+  juice_ = Gen.GetSprite(glass_, 1, "KVT_010622_V5GlassA5.png", glassCentre);
+  juice_->setVisible(false);
+  Gen.GetSprite(glass_, 1, "KVT_010622_V5GlassF.png", glassCentre);
+
+  juiceBox_ = Gen.GetSprite(this, 1, "KVT_010622_V5JBox.png", {70, 367});
+  Gen.GetSprite(juiceBox_, 1, "KVT_010622_V5JBoxShd.png", Gen.GetCenter(juiceBox_), -1);
+  juiceBoxLid_ = Gen.GetSprite(juiceBox_, 1, "KVT_010622_V5JBoxUp.png", Gen.GetCenter(juiceBox_));
+
+  dish1_ = Gen.GetSprite(this, 1, "KVT_010622_V5Dish.png", {447, 257});
+  dish2_ = Gen.GetSprite(this, 1, "KVT_010622_V5Dish.png", {670, 289});
+  auto* food1 = Gen.GetSprite(dish1_, 1, kFood1, {92, 50});
+  auto* food2 = Gen.GetSprite(dish2_, 1, "KVT_010622_V5DishObjU2.png", {93, 63});
+  auto* food3 = Gen.GetSprite(dish2_, 1, "KVT_010622_V5DishObjU3.png", {98, 36});
+
+  lunchBox_ = Gen.GetSprite(this, 1, "KVT_010622_V5LBox.png", {946, 257});
+  const engine::Vec2 boxCentre = Gen.GetCenter(lunchBox_);
+  Gen.GetSprite(lunchBox_, 1, "KVT_010622_V5LBoxShd.png", boxCentre, -1);
+  sandwich_ = Gen.GetSprite(lunchBox_, 1, "KVT_010622_V5LBoxSandWich.png", boxCentre);
+  sandwich_->setVisible(false);
+  Gen.GetSprite(lunchBox_, 1, "KVT_010622_V5LBoxF.png", boxCentre);
+  lunchBoxLid_ = Gen.GetSprite(lunchBox_, 1, "KVT_010622_V5LBoxUp.png", boxCentre);
+
+  dish3_ = Gen.GetSprite(this, 1, "KVT_010622_V5Dish.png", {-273, 257});
+  dish3Food_ = Gen.GetSprite(dish3_, 1, kFood1, {92, 50});
+  copy_ = Gen.GetSprite(this);
+  mouthBox_ = levels::makeTargetBox(this);
+
+  glassTool_ = {.rest = glass_, .home = kGlassHome};
+  // The dish carries the marker; the food hides while the copy carries it.
+  const auto food = [this](engine::Node* picture, engine::Node* dish) {
+    levels::DragTool tool;
+    tool.rest = picture;
+    tool.copy = copy_;
+    tool.marker = dish;
+    return tool;
+  };
+  foods_ = {food(food1, dish1_), food(food2, dish2_), food(food3, dish2_)};
+}
+
+void View5::AllTouchSet() {
+  if (StepNo >= 2) levels::placeTargetBox(mouthBox_, kMouth);
+  switch (StepNo) {
+    case 0:
+      juiceBoxLid_->setOpacity(254);
+      tapHint({89, 468});
+      break;
+    case 1:
+      juiceBox_->setOpacity(254);
+      tapHint(juiceBox_->position());
+      break;
+    case 2:
+      levels::armDrag(*this, glassTool_, 254, mouthBox_, kMouth);
+      break;
+    case 3:
+    case 4:
+    case 5:
+      levels::armDrag(*this, foods_[StepNo - 3], kFoodSteps[StepNo - 3].code, mouthBox_, kMouth);
+      break;
+    case 6:
+      lunchBox_->setOpacity(254);
+      tapHint(lunchBox_->position());
+      break;
+    case 7:
+      dish3_->setOpacity(254);
+      tapHint(dish3_->position());
+      break;
+    case 8:
+      lunchBoxLid_->setOpacity(254);
+      tapHint(convertToNodeSpace(lunchBox_->convertToWorldSpace(lunchBoxLid_->position())));
+      break;
+    default:
+      break;
+  }
+}
+
+void View5::stepTouchBegan(engine::Vec2 point) {
+  switch (StepNo) {
+    case 0:
+      if (!armedAt(juiceBoxLid_, point, 254)) return;
+      accept(juiceBoxLid_);
+      // Flies off the bottom of the screen.
+      juiceBoxLid_->runAction(act::jumpBy(0.5, {100, -800}, 400, 1));
+      StepNo = 1;
+      scheduleAllTouchSet(0.51);
+      break;
+    case 1:
+      if (!armedAt(juiceBox_, point, 254)) return;
+      accept(juiceBox_);
+      juiceBox_->runAction(act::sequence(
+          act::spawn(act::moveTo(0.5, {84, 440}), act::rotateTo(0.5, 90)),
+          act::callFunc([this] { pour(); }), act::delay(2), act::callFunc([this] {
+            engine::Audio::instance().stop(loopSound_);
+            Gen.PlayCompPar(this, glass_->position(), true);
+          }),
+          act::rotateTo(0.5, 0), act::callFunc([] { levels::playFeedback("exit_sfx.mp3"); }),
+          act::easeBackIn(act::moveBy(0.5, {-500, 0})), act::callFunc([this] {
+            StepNo = 2;
+            scheduleAllTouchSet(0.1);
+          })));
+      break;
+    case 2:
+      if (levels::pickUp(*this, glassTool_, point, 254)) glassShadow_->setVisible(false);
+      break;
+    case 3:
+    case 4:
+    case 5: {
+      const FoodStep& food = kFoodSteps[StepNo - 3];
+      if (levels::pickUp(*this, foods_[StepNo - 3], point, food.code, nullptr, food.picture)) {
+        copy_->setScale(1);
+      }
+      break;
+    }
+    case 6:
+      if (!armedAt(lunchBox_, point, 254)) return;
+      accept(lunchBox_);
+      lunchBoxLid_->runAction(act::jumpTo(0.5, {332, 30}, 100, 1));
+      StepNo = 7;
+      scheduleAllTouchSet(0.51);
+      break;
+    case 7:
+      if (!armedAt(dish3_, point, 254)) return;
+      accept(dish3_);
+      dish3_->setOpacity(251);
+      packLunch();
+      break;
+    case 8:
+      if (!armedAt(lunchBoxLid_, point, 254)) return;
+      accept(lunchBoxLid_);
+      closeLunchBox();
+      break;
+    default:
+      break;
+  }
+}
+
+void View5::stepTouchMoved(engine::Vec2 point) {
+  switch (StepNo) {
+    case 2:
+      if (levels::dragTo(*this, glassTool_, point, mouthBox_)) drink();
+      break;
+    case 3:
+    case 4:
+    case 5:
+      if (levels::dragTo(*this, foods_[StepNo - 3], point, mouthBox_)) eat(StepNo);
+      break;
+    default:
+      break;
+  }
+}
+
+void View5::stepTouchEnded(engine::Vec2 /*point*/) {
+  if (levels::missedDrop(*this, glassTool_, 0.51)) {
+    glassShadow_->runAction(act::sequence(act::delay(0.5), act::show()));
+    return;
+  }
+  for (auto& food : foods_) levels::missedDrop(*this, food, 0.51);
+}
+
+void View5::pour() {
+  loopSound_ = levels::playObjectSound("KVT_010622_CMNWaterOutSFX.mp3", true);
+  juice_->runAction(act::sequence(act::delay(0.5), act::show(),
+                                  act::animate("KVT_010622_V5GlassA%d.png", 1, 5, 0.3)));
+  Gen.PlayParAny(juiceBox_, "KVT_010622_V5JuicePar.plist", {92, 240}, false, 1, 1.5F, -90);
+  // Drawn over the stream, so the juice seems to fall inside the glass.
+  auto* front = Gen.GetSprite(this, 1, "KVT_010622_V5GlassF.png", kGlassHome);
+  front->runAction(act::sequence(act::delay(2), act::hide()));
+}
+
+void View5::drink() {
+  glass_->runAction(act::sequence(
+      act::moveTo(0.5, {381, 492}), act::place(levels::kParked), act::callFunc([this] {
+        loopSound_ = levels::playObjectSound("KVT_010622_CMNWaterPumpSFX.mp3", true);
+        child_->setAnimation(1, "Juice_s_1_si", false);
+        child_->addAnimation(1, "Juice_s_2_si", false, 0);
+        child_->addAnimation(1, "Juice_s_3_si", false, 0);
+        child_->addAnimation(1, "Idle_normal_si", true, 0);
+        background()->runAction(act::sequence(
+            act::delay(3), act::callFunc([this] { engine::Audio::instance().stop(loopSound_); })));
+      }),
+      act::delay(4), act::callFunc([this] {
+        Gen.PlayCompPar(this, mouthBox_->position(), true);
+        StepNo = 3;
+        scheduleAllTouchSet(0.1);
+      })));
+}
+
+void View5::eat(int step) {
+  const double chew = levels::span(levels::lengthOf(child_, "Eating_s_1_si") - 0.3);
+  copy_->runAction(act::sequence(act::moveTo(0.5, {377, 521}), act::callFunc([this] {
+                                   child_->setAnimation(1, "Eating_s_1_si", false);
+                                   levels::playObjectSound("KVT_010622_CMNEatingSFX.mp3");
+                                 }),
+                                 act::spawn(act::scaleTo(chew, 0), act::moveBy(chew, {0, 20})),
+                                 act::callFunc([this] {
+                                   child_->setAnimation(1, "Eating_s_2_si", false);
+                                   child_->addAnimation(1, "Idle_normal_si", true, 0);
+                                 }),
+                                 act::delay(1.5), act::callFunc([this, step] {
+                                   Gen.PlayCompPar(this, mouthBox_->position(), true);
+                                   if (step == 5) {
+                                     endMeal();
+                                     return;
+                                   }
+                                   StepNo = step + 1;
+                                   scheduleAllTouchSet(0.1);
+                                 })));
+}
+
+void View5::endMeal() {
+  for (auto* dish : {dish1_, dish2_}) {
+    dish->runAction(act::easeBackIn(act::moveBy(0.5, {0, -500})));
+  }
+  levels::slideIn(lunchBox_, {.distance = 500, .side = levels::Side::Right}, 0.5);
+  levels::slideIn(dish3_, {.distance = 500, .side = levels::Side::Left}, 0.5);
+  StepNo = 6;
+  scheduleAllTouchSet(1.1);
+}
+
+void View5::packLunch() {
+  const auto inLayer = [this](const engine::Node* node) {
+    return convertToNodeSpace(node->parent()->convertToWorldSpace(node->position()));
+  };
+  dish3Food_->setVisible(false);
+  copy_->setTexture(kFood1);
+  copy_->setScale(1);
+  copy_->setPosition(inLayer(dish3Food_));
+  copy_->runAction(act::sequence(act::jumpTo(0.5, inLayer(sandwich_), 100, 1), act::hide(),
+                                 act::callFunc([this] {
+                                   sandwich_->setVisible(true);
+                                   Gen.PlayCompPar(this, lunchBox_->position(), true);
+                                   dish3_->runAction(act::easeBackIn(act::moveBy(0.5, {-500, 0})));
+                                   StepNo = 8;
+                                   scheduleAllTouchSet(0.51);
+                                 })));
+}
+
+void View5::closeLunchBox() {
+  lunchBoxLid_->runAction(act::sequence(
+      act::jumpTo(0.5, Gen.GetCenter(lunchBox_), 100, 1), act::callFunc([this] {
+        Gen.PlayCompPar(this, lunchBox_->position(), true);
+        lunchBox_->runAction(act::sequence(act::easeBackIn(act::moveBy(0.5, {-50, 0})),
+                                           act::callFunc([this] { levelEnd(); })));
+      })));
+}

@@ -1,0 +1,196 @@
+// The frame every level scene stands on: the factory, the creation steps
+// around the level's own content, the four corner buttons, the back key, the
+// step machine of node opacities and the one-shot `AllTouchSet`, the hints and
+// the level end.
+//
+// How a level uses it:
+//   class View7 : public levels::LevelScene {
+//    public:
+//     static engine::Scene* createScene() { return makeScene<View7>("View7"); }
+//     static View7* create() { return makeLayer<View7>(); }
+//    private:
+//     friend class levels::LevelScene;
+//     View7() : LevelScene(kVariant) {}            // its row of the variants table,
+//                                                  // every field written out
+//     void buildContent() override;                // nodes in creation order,
+//                                                  // addBackground(...) first
+//     void AllTouchSet() override;                 // switch (StepNo): arm, hint
+//     void stepTouchBegan(engine::Vec2 p) override;  // armedAt(node, p, 254) ...
+//   };
+// The base clears `StepLock` before it calls the level's `AllTouchSet`. A tap
+// step is accepted with `accept(node)`; its reaction ends in `StepNo = n;
+// scheduleAllTouchSet(delay);`, the last one in `levelEnd()`.
+#pragma once
+
+#include <cstdint>
+#include <new>
+#include <optional>
+#include <string>
+
+#include "engine/geometry.h"
+#include "engine/scene.h"
+
+namespace engine {
+class FiniteAction;
+class Node;
+class SkeletonNode;
+class Sprite;
+struct Touch;
+}  // namespace engine
+
+namespace levels {
+
+// A level's row of the variants table.
+struct LevelVariant {
+  // The scene's class name, as the trace and the scene table know it.
+  const char* sceneName = "";
+  // False for a level with only the level button and the Next button.
+  bool allCorners = true;
+  // Levels without hints neither show nor clear them.
+  bool hints = true;
+  int firstStep = 0;
+  // Delay of the first `AllTouchSet`; none when the level schedules it itself
+  // (level 1, at the end of its opening).
+  std::optional<double> firstAllTouchSet = 0.5;
+  // All audio resumed 0.5 s after creation.
+  bool resumeAudio = true;
+  // What Next does: `LEVEL_NO` and the scene that replaces this one.
+  int nextLevel = 0;
+  const char* nextScene = "LoadingScreen";
+  // None: replaced directly, without a transition.
+  std::optional<double> nextFade;
+  // False for a level whose step tests consult `StepLock` themselves (level 4
+  // guards only its category buttons with it).
+  bool lockGuardsSteps = true;
+};
+
+// Interface and feedback sounds: only when `MUSIC` is 1, once at volume 1,
+// their id to `MuteSnd2`.
+void playFeedback(const std::string& file);
+// The levels' own object sounds, at volume `MUSIC` whatever the switch says.
+int playObjectSound(const std::string& file, bool loop = false);
+
+// A skeleton's animation length in seconds; 0 when the skeleton lacks it.
+[[nodiscard]] double lengthOf(const engine::SkeletonNode* skeleton, const std::string& animation);
+// A duration formed from lengths, never negative.
+[[nodiscard]] double span(double seconds);
+
+// The corner buttons' press: to 0.851 in 0.2 s, springing back in 0.5 s.
+engine::FiniteAction* pressAnimation();
+// The more-games button's and the new-game icon's bounce, repeated for ever.
+void startIdleBounce(engine::Node* node);
+
+class LevelScene : public engine::Layer {
+ public:
+  bool init() final;
+
+  // A step node's acceptance, for taps and pick-ups alike: the tap sound,
+  // opacity one lower, `StepLock`, the hint cleared (inside a close-up also
+  // its own, first).
+  void accept(engine::Node* node, engine::Node* closeUp = nullptr);
+  // Whether the layer-space point lies in the node's box: the parent's space
+  // for most nodes, the skeleton's own space for a skeleton.
+  [[nodiscard]] bool touches(const engine::Node* node, engine::Vec2 point) const;
+  // The same, for a node that carries the armed code.
+  [[nodiscard]] bool armedAt(const engine::Node* node, engine::Vec2 point, uint8_t code) const;
+  // `AllTouchSet` once, `seconds` from now; a pending one is re-timed.
+  void scheduleAllTouchSet(double seconds);
+
+  // Hints with delay 0, on the layer unless a parent is given; nothing for a
+  // level without hints.
+  void tapHint(engine::Vec2 at, engine::Node* parent = nullptr);
+  void dragHint(engine::Vec2 from, engine::Vec2 to, engine::Node* parent = nullptr);
+  void clearHint(engine::Node* parent = nullptr);
+
+  [[nodiscard]] const LevelVariant& variant() const { return variant_; }
+
+ protected:
+  explicit LevelScene(const LevelVariant& variant) : variant_(variant) {}
+
+  // A new layer of the level's class, made and initialised without throwing.
+  template <class View>
+  static View* makeLayer();
+  // A scene named `className` holding a new layer, or no layer when that fails.
+  template <class View>
+  static engine::Scene* makeScene(const char* className);
+
+  // --- What the level supplies. ---
+  // Creation step 8: the level's nodes, the background first.
+  virtual void buildContent() = 0;
+  // Arms the step `StepNo` names; `StepLock` is already clear.
+  virtual void AllTouchSet() = 0;
+  // Runs in the callback that resumes all audio 0.5 s after creation.
+  virtual void onAudioResumed() {}
+  // A touch that begins with `StepLock` clear and misses the corner buttons.
+  virtual void stepTouchBegan(engine::Vec2 point) { (void)point; }
+  // Moves and the release of a touch that began past `Leaving` and the corner
+  // buttons. A touch the engine cancels ends as a release.
+  virtual void stepTouchMoved(engine::Vec2 point) { (void)point; }
+  virtual void stepTouchEnded(engine::Vec2 point) { (void)point; }
+  // Tested before the corner buttons, for levels whose Part says so; true
+  // ends the handling of the touch.
+  virtual bool touchBeforeCorners(engine::Vec2 point) {
+    (void)point;
+    return false;
+  }
+  // The Next button's hand-over, after its press.
+  virtual void goNext();
+
+  // The background at the centre of the design space, turned with the screen.
+  engine::Sprite* addBackground(const std::string& file);
+  // The cheer 1 s and the Next entrance 1.5 s from now, each as a delay on
+  // the node given (the layer by default).
+  void levelEnd(engine::Node* cheerOn = nullptr, engine::Node* nextOn = nullptr);
+
+  [[nodiscard]] engine::Size visibleSize() const { return visibleSize_; }
+  [[nodiscard]] engine::Sprite* background() const { return background_; }
+  [[nodiscard]] engine::Sprite* nextButton() const { return nextButton_; }
+
+  int StepNo = 0;
+  bool StepLock = false;
+  bool Leaving = false;
+
+ private:
+  bool onTouchBegan(const engine::Touch& touch);
+  void onTouchMoved(const engine::Touch& touch);
+  void onTouchEnded(const engine::Touch& touch);
+  void onKeyReleased(int keyCode);
+  void buildCornerButtons();
+  bool pressCornerButton(engine::Vec2 point);
+  void cheer();
+  void nextEntrance();
+  void pushPopup(const char* className);
+
+  LevelVariant variant_;
+  engine::Size visibleSize_;
+  engine::Sprite* background_ = nullptr;
+  engine::Sprite* levelButton_ = nullptr;
+  engine::Sprite* moreGamesButton_ = nullptr;
+  engine::Sprite* newGameIcon_ = nullptr;
+  engine::Sprite* nextButton_ = nullptr;
+  // Set when a touch began past `Leaving` and the corner buttons: only such a
+  // touch moves, drops or rubs.
+  bool touchLive_ = false;
+};
+
+template <class View>
+View* LevelScene::makeLayer() {
+  auto* layer = new (std::nothrow) View();
+  if (layer == nullptr) return nullptr;
+  if (!layer->init()) {
+    delete layer;
+    return nullptr;
+  }
+  layer->autorelease();
+  return layer;
+}
+
+template <class View>
+engine::Scene* LevelScene::makeScene(const char* className) {
+  auto* scene = engine::Scene::create(className);
+  if (scene == nullptr) return nullptr;
+  if (auto* layer = makeLayer<View>()) scene->addChild(layer);
+  return scene;
+}
+
+}  // namespace levels

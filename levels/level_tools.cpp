@@ -1,0 +1,292 @@
+#include "levels/level_tools.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/actions.h"
+#include "engine/audio.h"
+#include "engine/progress_timer.h"
+#include "engine/sprite.h"
+#include "levels/level_scene.h"
+#include "shell/gen.h"
+#include "shell/globals.h"
+
+namespace levels {
+
+namespace act = engine::act;
+
+namespace {
+
+constexpr int kHitAreaOrder = 200;
+constexpr float kBarTravel = 800;
+
+engine::Sprite* hiddenBox(engine::Node* parent, float scale) {
+  auto* box = Gen.GetSprite(parent, scale, "CloseNormal.png", kParked, kHitAreaOrder);
+  box->setVisible(false);
+  return box;
+}
+
+// A layer-space point in the space of the node's parent.
+engine::Vec2 inParentOf(const LevelScene& scene, const engine::Node* node, engine::Vec2 point) {
+  return node->parent()->convertToNodeSpace(scene.convertToWorldSpace(point));
+}
+
+engine::Vec2 inSpaceOf(const engine::Node* space, const engine::Node* node) {
+  return space->convertToNodeSpace(node->parent()->convertToWorldSpace(node->position()));
+}
+
+uint8_t opacityPlus(const engine::Node* node, int change) {
+  return static_cast<uint8_t>(std::clamp(node->opacity() + change, 0, 255));
+}
+
+}  // namespace
+
+engine::Sprite* makeTargetBox(engine::Node* layer) { return hiddenBox(layer, 3); }
+
+engine::Sprite* makeFingerProbe(engine::Node* layer) { return hiddenBox(layer, 1); }
+
+engine::Sprite* makeTapBox(engine::Node* parent, engine::Vec2 at, float scaleX, float scaleY) {
+  auto* box = Gen.GetSprite(parent, 1, "CloseNormal.png", at);
+  box->setScale(scaleX, scaleY);
+  box->setVisible(false);
+  return box;
+}
+
+void placeTargetBox(engine::Node* box, engine::Vec2 at, float scaleX, float scaleY) {
+  box->setPosition(at);
+  box->setScale(scaleX, scaleY);
+}
+
+engine::Sprite* makeInHandCopy(engine::Node* layer, const std::string& file) {
+  return Gen.GetSprite(layer, 1, file, kParked);
+}
+
+bool boxesMeet(const engine::Node* a, const engine::Node* b) {
+  const auto world = [](const engine::Node* node) {
+    return node->parent()->nodeToWorldTransform().apply(node->boundingBox());
+  };
+  return world(a).intersectsRect(world(b));
+}
+
+engine::Node* dragged(const DragTool& tool) { return tool.copy != nullptr ? tool.copy : tool.rest; }
+
+engine::Vec2 homeOf(const DragTool& tool) {
+  return tool.copy != nullptr ? inSpaceOf(tool.copy->parent(), tool.rest) : tool.home;
+}
+
+void armDrag(LevelScene& scene, const DragTool& tool, uint8_t code, engine::Node* targetBox,
+             engine::Vec2 target, engine::Node* hintParent) {
+  placeTargetBox(targetBox, target);
+  engine::Node* marked = tool.marker != nullptr ? tool.marker : tool.rest;
+  marked->setOpacity(code);
+  const engine::Node* space = hintParent != nullptr ? hintParent : &scene;
+  scene.dragHint(inSpaceOf(space, marked), inSpaceOf(space, targetBox), hintParent);
+}
+
+bool pickUp(LevelScene& scene, DragTool& tool, engine::Vec2 point, uint8_t code,
+            engine::Node* closeUp, const std::string& picture) {
+  engine::Node* marked = tool.marker != nullptr ? tool.marker : tool.rest;
+  const engine::Node* area = tool.pickArea != nullptr ? tool.pickArea : marked;
+  if (marked->opacity() != code || !scene.touches(area, point)) return false;
+  scene.accept(marked, closeUp);
+  if (tool.copy != nullptr) tool.rest->setVisible(false);
+  engine::Node* hand = dragged(tool);
+  hand->setPosition(inParentOf(scene, hand, point));
+  if (auto* sprite = dynamic_cast<engine::Sprite*>(hand); sprite != nullptr && !picture.empty()) {
+    sprite->setTexture(picture);
+  }
+  tool.dragging = true;
+  return true;
+}
+
+bool follow(LevelScene& scene, DragTool& tool, engine::Vec2 point, engine::Node* probe,
+            engine::Vec2 probeOffset) {
+  if (!tool.dragging) return false;
+  engine::Node* hand = dragged(tool);
+  hand->setPosition(inParentOf(scene, hand, point));
+  if (probe != nullptr) probe->setPosition(inParentOf(scene, probe, point + probeOffset));
+  return true;
+}
+
+bool dragTo(LevelScene& scene, DragTool& tool, engine::Vec2 point, engine::Node* target,
+            engine::Node* probe, engine::Vec2 probeOffset) {
+  if (!follow(scene, tool, point, probe, probeOffset)) return false;
+  if (!boxesMeet(probe != nullptr ? probe : dragged(tool), target)) return false;
+  tool.dragging = false;
+  return true;
+}
+
+engine::FiniteAction* goHome(const DragTool& tool, std::function<void()> then) {
+  if (tool.copy == nullptr) {
+    return act::sequence(act::moveTo(0.5, tool.home), act::callFunc([then = std::move(then)] {
+                           if (then) then();
+                         }));
+  }
+  engine::Node* rest = tool.rest;
+  return act::sequence(act::moveTo(0.5, homeOf(tool)), act::place(kParked),
+                       act::callFunc([rest, then = std::move(then)] {
+                         rest->setVisible(true);
+                         if (then) then();
+                       }));
+}
+
+void makeRubbingBar(engine::Node* layer, Rubbing& rubbing, std::optional<int> z) {
+  const engine::Vec2 at{424, static_cast<float>(1750 + ToolPosI5)};
+  rubbing.barBack = z ? Gen.GetSprite(layer, 1, "KVT_010622_CMNPBBck.png", at, *z)
+                      : Gen.GetSprite(layer, 1, "KVT_010622_CMNPBBck.png", at);
+  const engine::Vec2 centre = Gen.GetCenter(rubbing.barBack);
+  Gen.GetSprite(rubbing.barBack, 1, "KVT_010622_CMNPBBck.png", centre);
+  rubbing.barFill =
+      Gen.GetHorizontalProgress(rubbing.barBack, 1, "KVT_010622_CMNPBMid.png", centre);
+  Gen.GetSprite(rubbing.barBack, 1, "KVT_010622_CMNPBObj.png", {40, 39});
+}
+
+void barDown(Rubbing& rubbing, bool entrySound) {
+  // A re-armed rub finds the bar down already; a second slide would take it
+  // off the bottom of the view.
+  if (rubbing.barDown) return;
+  rubbing.barDown = true;
+  rubbing.barBack->runAction(
+      act::sequence(entrySound ? act::callFunc([] { playFeedback("entry_sfx.mp3"); }) : nullptr,
+                    act::easeBackOut(act::moveBy(0.5, {0, -kBarTravel}))));
+}
+
+void stopRubSound(Rubbing& rubbing) {
+  if (rubbing.soundFlag != 1) return;
+  engine::Audio::instance().stop(rubbing.soundId);
+  rubbing.soundFlag = 0;
+}
+
+bool missedDrop(LevelScene& scene, DragTool& tool, double rearm, Rubbing* rubbing,
+                std::function<void()> restore) {
+  if (!tool.dragging) return false;
+  tool.dragging = false;
+  if (rubbing != nullptr) stopRubSound(*rubbing);
+  if (tool.copy != nullptr) {
+    engine::Node* rest = tool.rest;
+    tool.copy->runAction(act::sequence(act::moveTo(0.5, homeOf(tool)), act::place(kParked),
+                                       act::callFunc([rest] { rest->setVisible(true); })));
+  } else {
+    if (restore) restore();
+    tool.rest->runAction(act::moveTo(0.5, tool.home));
+  }
+  scene.scheduleAllTouchSet(rearm);
+  return true;
+}
+
+bool missedFingerRub(LevelScene& scene, Rubbing& rubbing, engine::Node* probe, double rearm) {
+  if (!rubbing.finger) return false;
+  rubbing.finger = false;
+  stopRubSound(rubbing);
+  probe->setPosition(kParked);
+  scene.clearHint();
+  scene.scheduleAllTouchSet(rearm);
+  return true;
+}
+
+void rubHint(LevelScene& scene, engine::Vec2 at, float sweep) {
+  scene.dragHint({at.x - sweep, at.y}, {at.x + sweep, at.y});
+}
+
+bool fingerFollow(LevelScene& scene, const Rubbing& rubbing, engine::Vec2 point,
+                  engine::Node* probe, engine::Vec2 probeOffset) {
+  if (!rubbing.finger) return false;
+  probe->setPosition(inParentOf(scene, probe, point + probeOffset));
+  return true;
+}
+
+Rubbed rub(LevelScene& scene, Rubbing& rubbing, const RubStep& step, bool& flag,
+           const engine::Node* tested, const engine::Node* target) {
+  if (!flag || !boxesMeet(tested, target)) return Rubbed::Nothing;
+  const auto measure = [&]() -> float {
+    return step.amountStep != 0 ? rubbing.amount
+                                : static_cast<float>(step.overlays.front().node->opacity());
+  };
+  const auto reached = [&](float m) {
+    return step.rising ? m >= step.threshold : m <= step.threshold;
+  };
+  const float before = measure();
+  if (step.rising ? before > step.threshold : before < step.threshold) return Rubbed::Nothing;
+
+  // Only a finger rub still shows its hint here; a tool's went at the pick-up.
+  if (&flag == &rubbing.finger) scene.clearHint();
+  if (rubbing.soundFlag == 0) {
+    rubbing.soundFlag = 1;
+    rubbing.soundId = playObjectSound(step.sound, true);
+  }
+  rubbing.barFill->setPercentage(
+      static_cast<float>(static_cast<double>(rubbing.barFill->percentage()) + step.barStep));
+  for (const auto& overlay : step.overlays) {
+    overlay.node->setOpacity(opacityPlus(overlay.node, overlay.change));
+  }
+  rubbing.amount += step.amountStep;
+  if (!reached(measure())) return Rubbed::Counted;
+
+  flag = false;
+  stopRubSound(rubbing);
+  rubbing.barFill->setPercentage(100);
+  engine::ProgressTimer* fill = rubbing.barFill;
+  rubbing.barDown = step.nextIsRub;
+  rubbing.barBack->runAction(act::sequence(
+      step.barUpDelay > 0 ? act::delay(step.barUpDelay) : nullptr,
+      step.exitSound ? act::callFunc([] { playFeedback("exit_sfx.mp3"); }) : nullptr,
+      act::easeBackIn(act::moveBy(0.5, {0, kBarTravel})),
+      act::callFunc([fill] { fill->setPercentage(0); }), step.nextIsRub ? act::delay(0.2) : nullptr,
+      step.nextIsRub ? act::easeBackOut(act::moveBy(0.5, {0, -kBarTravel})) : nullptr));
+  Gen.PlayCompPar(&scene, inSpaceOf(&scene, target), true);
+  for (const auto& overlay : step.overlays) {
+    if (overlay.final) overlay.node->setOpacity(*overlay.final);
+  }
+  return Rubbed::Done;
+}
+
+void slideIn(engine::Node* tray, const Slide& slide, double wait) {
+  const float dx = slide.side == Side::Right ? -slide.distance : slide.distance;
+  auto* move = act::moveBy(slide.seconds, {dx, 0});
+  tray->runAction(
+      act::sequence(wait > 0 ? act::delay(wait) : nullptr,
+                    slide.sound ? act::callFunc([] { playFeedback("entry_sfx.mp3"); }) : nullptr,
+                    slide.eased ? act::easeBackOut(move) : move));
+}
+
+void slideOut(engine::Node* tray, const Slide& slide) {
+  const float dx = slide.side == Side::Right ? slide.distance : -slide.distance;
+  auto* move = act::moveBy(slide.seconds, {dx, 0});
+  tray->runAction(act::sequence(
+      act::delay(0.2), slide.sound ? act::callFunc([] { playFeedback("exit_sfx.mp3"); }) : nullptr,
+      slide.eased ? act::easeBackIn(move) : move));
+}
+
+void swapTools(engine::Node* done, engine::Node* next, const Slide& slide) {
+  done->setVisible(true);
+  slideOut(done, slide);
+  slideIn(next, slide, 0.7);
+}
+
+CloseUp makeCloseUp(engine::Node* layer, bool withBackdrop) {
+  CloseUp closeUp;
+  if (withBackdrop) closeUp.backdrop = Gen.GetSprite(layer, 1, "BlackBg.png", {384, 512}, 0, 0);
+  closeUp.layer = engine::Layer::create();
+  closeUp.layer->setScale(0);
+  layer->addChild(closeUp.layer);
+  return closeUp;
+}
+
+void openCloseUp(const CloseUp& closeUp) {
+  if (closeUp.backdrop != nullptr) closeUp.backdrop->runAction(act::fadeIn(0.5));
+  closeUp.layer->runAction(act::sequence(act::callFunc([] { playFeedback("ZoomIn2.mp3"); }),
+                                         act::easeBackOut(act::scaleTo(0.5, 1))));
+}
+
+void closeCloseUp(const CloseUp& closeUp, std::function<void()> then) {
+  if (closeUp.backdrop != nullptr) {
+    closeUp.backdrop->runAction(act::sequence(act::delay(0.2), act::fadeOut(0.5)));
+  }
+  closeUp.layer->runAction(
+      act::sequence(act::delay(0.2), act::callFunc([] { playFeedback("ZoomOut1.mp3"); }),
+                    act::easeBackIn(act::scaleTo(0.5, 0)), act::callFunc([then = std::move(then)] {
+                      if (then) then();
+                    })));
+}
+
+}  // namespace levels

@@ -1,0 +1,213 @@
+// The mechanics of levels where the player drags, rubs or opens close-ups:
+// hidden hit areas, tools with their drag flags, pick-up, drag and drop test,
+// drop and missed drop, tray slides and swaps, close-ups, and the rub step
+// with its rubbing bar. A level keeps the structs below as members and calls
+// the functions from its own handlers with its Part's numbers.
+//
+// A drag step, as a level writes it:
+//   AllTouchSet:     case 2: armDrag(*this, brush_, 254, targetBox_, teethSpot); break;
+//   stepTouchBegan:  if (pickUp(*this, brush_, p, 254)) return;
+//   stepTouchMoved:  if (dragTo(*this, brush_, p, targetBox_, probe_, {84, 0})) {
+//                      dragged(brush_)->runAction(sequence(moveTo(0.5, work), ...,
+//                                                          goHome(brush_, [this] { ... })));
+//                    }
+//   stepTouchEnded:  missedDrop(*this, brush_, 0.51, &rubbing_);
+// A rub step follows the finger instead and counts the move:
+//   stepTouchMoved:  if (follow(*this, brush_, p, probe_, {84, 0}) &&
+//                        rub(*this, rubbing_, kTeethRub, brush_.dragging, probe_, targetBox_) ==
+//                            Rubbed::Done) { ...goHome... }
+//   (a finger rub: fingerFollow(*this, rubbing_, p, probe_) and rubbing_.finger as the flag)
+// The bar comes down with barDown(rubbing_) when the run's first rub is armed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+
+namespace engine {
+class FiniteAction;
+class Layer;
+class Node;
+class ProgressTimer;
+class Sprite;
+}  // namespace engine
+
+namespace levels {
+
+class LevelScene;
+
+// Far outside the design space: nodes placed there are never seen nor hit.
+inline constexpr engine::Vec2 kParked{100000, 100000};
+
+// --- Hidden hit areas, each a hidden "CloseNormal.png" that keeps its box. ---
+// The step's target, order 200, scale 3, parked until a step moves it.
+engine::Sprite* makeTargetBox(engine::Node* layer);
+// The tool's working tip, order 200, scale 1, parked; follows finger + offset.
+engine::Sprite* makeFingerProbe(engine::Node* layer);
+// A better pick-up area at a tool's resting place.
+engine::Sprite* makeTapBox(engine::Node* parent, engine::Vec2 at, float scaleX, float scaleY);
+void placeTargetBox(engine::Node* box, engine::Vec2 at, float scaleX = 3, float scaleY = 3);
+// A tray tool's copy that follows the finger, default order, parked.
+engine::Sprite* makeInHandCopy(engine::Node* layer, const std::string& file);
+
+// Whether the boxes of two nodes meet, each taken in its parent's space and
+// compared in world space (the same as in the parents' space when they share
+// it, as a close-up at scale 1 does with the layer).
+[[nodiscard]] bool boxesMeet(const engine::Node* a, const engine::Node* b);
+
+// A draggable: a tray picture with an in-hand copy, or a node dragged itself.
+struct DragTool {
+  // The tray picture, or the node that follows the finger itself.
+  engine::Node* rest = nullptr;
+  // The in-hand copy; null when `rest` follows the finger.
+  engine::Node* copy = nullptr;
+  // A tap box tested in place of `rest` at the pick-up.
+  engine::Node* pickArea = nullptr;
+  // Where a node dragged itself glides back to.
+  engine::Vec2 home;
+  // The drag flag: set by the pick-up, cleared by the drop or the release.
+  bool dragging = false;
+  // Carries the step marker and is the pick-up area in place of `rest`, for
+  // a picture picked off another node (a food off its dish).
+  engine::Node* marker = nullptr;
+};
+
+// The node under the finger.
+[[nodiscard]] engine::Node* dragged(const DragTool& tool);
+// Where the dragged node goes home to, in its parent's space: the tray
+// picture's place for a copy.
+[[nodiscard]] engine::Vec2 homeOf(const DragTool& tool);
+
+// Arming: the target box onto the target, the tool armed, the drag hint from
+// the tool to the target (inside a close-up, `hintParent` is that layer).
+void armDrag(LevelScene& scene, const DragTool& tool, uint8_t code, engine::Node* targetBox,
+             engine::Vec2 target, engine::Node* hintParent = nullptr);
+
+// The pick-up: when the point hits the armed tool, accepts it, puts the copy
+// (or the tool) under the finger, showing `picture` when given, and sets the
+// drag flag. True when it picked.
+bool pickUp(LevelScene& scene, DragTool& tool, engine::Vec2 point, uint8_t code,
+            engine::Node* closeUp = nullptr, const std::string& picture = {});
+
+// A move while the drag flag is set: the dragged node (and the probe, at the
+// offset) follows the finger. True while the flag is set.
+bool follow(LevelScene& scene, DragTool& tool, engine::Vec2 point, engine::Node* probe = nullptr,
+            engine::Vec2 probeOffset = {});
+// `follow`, then the drop test of the probe (or the dragged node) against the
+// target. True on the move that drops, with the flag already cleared so that
+// the drop happens once.
+bool dragTo(LevelScene& scene, DragTool& tool, engine::Vec2 point, engine::Node* target,
+            engine::Node* probe = nullptr, engine::Vec2 probeOffset = {});
+
+// The tail of a drop's sequence: back home in 0.5 s; a copy is parked and its
+// tray picture shown again. `then` moves the scene on.
+engine::FiniteAction* goHome(const DragTool& tool, std::function<void()> then);
+
+// The rub sound and the rubbing amount of a scene, and its rubbing bar.
+struct Rubbing {
+  // The rub-sound flag (0 or 1) and the id of the looping rub sound.
+  int soundFlag = 0;
+  int soundId = 0;
+  // For rubs that count a float rather than an opacity.
+  float amount = 0;
+  // The finger-rub flag: set by the step's arming, no node is picked.
+  bool finger = false;
+  engine::Sprite* barBack = nullptr;
+  engine::ProgressTimer* barFill = nullptr;
+  bool barDown = false;
+};
+
+// The bar at (424, 1750 + `ToolPosI5`), above the view, with its second back,
+// its fill at 0 % and its icon; at the layer's default order unless given.
+void makeRubbingBar(engine::Node* layer, Rubbing& rubbing, std::optional<int> z = {});
+// Slides the bar down by 800 once per run of rub steps.
+void barDown(Rubbing& rubbing, bool entrySound = false);
+// Stops the rub sound when it plays.
+void stopRubSound(Rubbing& rubbing);
+
+// The missed drop, when the tool's drag flag is set: the rub sound stops, the
+// tool glides home (`restore` sets a self-dragged node's picture back) and the
+// same step is armed again after `rearm` s. True when it acted.
+bool missedDrop(LevelScene& scene, DragTool& tool, double rearm, Rubbing* rubbing = nullptr,
+                std::function<void()> restore = {});
+// The same for a finger rub: the probe parked at once and the hint cleared.
+bool missedFingerRub(LevelScene& scene, Rubbing& rubbing, engine::Node* probe, double rearm);
+
+// The rub hint, from (x - sweep, y) to (x + sweep, y) about the target.
+void rubHint(LevelScene& scene, engine::Vec2 at, float sweep = 20);
+// A move of a finger rub: the probe at the finger plus the offset. True while
+// the finger-rub flag is set.
+bool fingerFollow(LevelScene& scene, const Rubbing& rubbing, engine::Vec2 point,
+                  engine::Node* probe, engine::Vec2 probeOffset = {});
+
+struct RubOverlay {
+  engine::Node* node;
+  // Opacity change per counted move (-2, +2).
+  int change;
+  // The opacity set at completion; none keeps the last counted move's.
+  std::optional<uint8_t> final;
+};
+
+// One rub step's numbers.
+struct RubStep {
+  std::string sound;
+  // Added to the bar per counted move.
+  double barStep = 0.8;
+  // The first overlay's opacity is the measure, unless `amountStep` is set.
+  std::vector<RubOverlay> overlays;
+  float amountStep = 0;
+  float threshold = 10;
+  // The measure rises towards the threshold (+2 to 250, the amount to 0.9).
+  bool rising = false;
+  // The bar goes up after this delay, with "exit_sfx.mp3" when asked, and
+  // comes down again when the next step is a rub too.
+  double barUpDelay = 0.2;
+  bool exitSound = false;
+  bool nextIsRub = false;
+};
+
+enum class Rubbed { Nothing, Counted, Done };
+
+// One move of a rub while `flag` is set: when the tested box meets the target
+// and the measure still counts, the rub sound (once), the bar and the overlays
+// move on. At completion the flag is cleared, the sound stopped, the bar
+// filled and sent up, the step reward shown at the target and the overlays
+// set; the level then sends the tool home and moves on.
+Rubbed rub(LevelScene& scene, Rubbing& rubbing, const RubStep& step, bool& flag,
+           const engine::Node* tested, const engine::Node* target);
+
+// --- Trays. ---
+enum class Side { Right, Left };
+struct Slide {
+  float distance = 500;
+  // The edge the tray enters from.
+  Side side = Side::Right;
+  bool sound = true;
+  bool eased = true;
+  double seconds = 0.5;
+};
+// In: after `wait`, the entry sound, then a move-by towards the view.
+void slideIn(engine::Node* tray, const Slide& slide = {}, double wait = 0);
+// Out: 0.2 s, the exit sound, then a move-by back towards its edge.
+void slideOut(engine::Node* tray, const Slide& slide = {});
+// The tool that has worked shows again and slides out; the next one slides in
+// 0.7 s later. The level then sets the next step and its `AllTouchSet`.
+void swapTools(engine::Node* done, engine::Node* next, const Slide& slide = {});
+
+// --- Close-ups. ---
+struct CloseUp {
+  engine::Layer* layer = nullptr;
+  // "BlackBg.png" beneath the close-up, for levels that darken the scene.
+  engine::Sprite* backdrop = nullptr;
+};
+// The backdrop (when asked) and then the close-up layer at scale 0.
+CloseUp makeCloseUp(engine::Node* layer, bool withBackdrop);
+void openCloseUp(const CloseUp& closeUp);
+// Shrinks away; `then` moves the scene on.
+void closeCloseUp(const CloseUp& closeUp, std::function<void()> then);
+
+}  // namespace levels

@@ -1,0 +1,81 @@
+#include "menus/menu_kit.h"
+
+#include "engine/actions.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/input.h"
+#include "engine/node.h"
+#include "engine/scene.h"
+#include "shell/globals.h"
+
+namespace menus {
+
+namespace act = engine::act;
+
+engine::Scene* sceneHolding(const std::string& className, engine::Node* layer) {
+  if (layer == nullptr) return nullptr;
+  engine::Scene* scene = engine::Scene::create(className);
+  if (scene != nullptr) scene->addChild(layer);
+  return scene;
+}
+
+void listenTouches(engine::Node* layer, std::function<bool(const engine::Touch&)> began) {
+  auto* listener = engine::TouchListener::create();
+  listener->onBegan = std::move(began);
+  listener->swallow = true;
+  engine::Director::instance().events().addTouchListener(listener, layer);
+}
+
+void listenKeys(engine::Node* layer, std::function<void(int keyCode)> released) {
+  auto* listener = engine::KeyListener::create();
+  listener->onReleased = std::move(released);
+  engine::Director::instance().events().addKeyListener(listener, layer);
+}
+
+engine::FiniteAction* pressAnimation() {
+  return act::sequence(act::scaleTo(0.2, 0.851F), act::easeElasticOut(act::scaleTo(0.5, 1), 0.3F));
+}
+
+engine::Action* bounceForever(bool easedScale) {
+  auto step = [easedScale](engine::FiniteAction* scale) {
+    return easedScale ? act::easeBackOut(scale) : scale;
+  };
+  return act::repeatForever(act::sequence(
+      act::spawn(act::jumpBy(1, {0, 0}, 5, 2),
+                 act::sequence(step(act::scaleTo(0.3, 0.9F, 1)), step(act::scaleTo(0.3, 1, 0.9F)),
+                               step(act::scaleTo(0.3, 1)))),
+      act::delay(1.5)));
+}
+
+engine::Action* pulseForever(float to, float back) {
+  return act::repeatForever(act::sequence(act::scaleTo(0.5, to), act::scaleTo(0.5, back)));
+}
+
+engine::FiniteAction* rock(float a, float b, float c, float d) {
+  return act::repeat(act::sequence(act::rotateTo(0.5, a), act::rotateTo(0.5, b),
+                                   act::rotateTo(0.5, c), act::rotateTo(0.5, d)),
+                     kForever);
+}
+
+void playButtonSound(const char* file) {
+  if (MUSIC == 1) MuteSnd2 = engine::Audio::instance().play(file, false, 1);
+}
+
+void playSound(const char* file, float volume) {
+  engine::Audio::instance().play(file, false, volume);
+}
+
+engine::Vec2 backgroundPosition() {
+  const engine::Size visible = engine::Director::instance().visibleSize();
+  return visible.width > visible.height ? engine::Vec2{512, 384} : engine::Vec2{384, 512};
+}
+
+engine::Vec2 touchIn(const engine::Node* layer, const engine::Touch& touch) {
+  return layer->convertToNodeSpace(touch.location);
+}
+
+bool hits(const engine::Node* node, engine::Vec2 point) {
+  return node->boundingBox().containsPoint(point);
+}
+
+}  // namespace menus

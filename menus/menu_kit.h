@@ -1,0 +1,64 @@
+// What the front-end scenes share: their button presses and idle motions, the
+// button sounds and the hit test of a touch against a node.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/geometry.h"
+
+namespace engine {
+class Action;
+class FiniteAction;
+class Node;
+class Scene;
+struct Touch;
+}  // namespace engine
+
+namespace menus {
+
+// Runs a new layer's init(); the layer, handed to the pool, or null when init fails.
+template <class T>
+T* adopt(T* layer) {
+  if (!layer->init()) {
+    delete layer;
+    return nullptr;
+  }
+  layer->autorelease();
+  return layer;
+}
+// A scene of the class `className` holding `layer`; null when there is no layer.
+engine::Scene* sceneHolding(const std::string& className, engine::Node* layer);
+
+// A swallowing touch listener of the layer; `began` decides whether it claims.
+void listenTouches(engine::Node* layer, std::function<bool(const engine::Touch&)> began);
+void listenKeys(engine::Node* layer, std::function<void(int keyCode)> released);
+
+// The largest repeat count of the engine's actions: for ever in practice.
+inline constexpr uint32_t kForever = 4294967295U;
+
+// Scale to 0.851 in 0.2 s, then spring back to 1 in 0.5 s (elastic, period 0.3).
+engine::FiniteAction* pressAnimation();
+// A jump of height 5 done twice in 1 s with scale steps of 0.3 s to (0.9, 1),
+// (1, 0.9) and 1, then a rest of 1.5 s; for ever. `easedScale` eases the
+// scale steps back-out.
+engine::Action* bounceForever(bool easedScale = false);
+// Scale to `to` in 0.5 s and back to `back` in 0.5 s, for ever.
+engine::Action* pulseForever(float to, float back);
+// Rotate through the four angles, 0.5 s each, for ever in practice.
+engine::FiniteAction* rock(float a, float b, float c, float d);
+
+// Plays an interface sound when the sound is on; its id goes to MuteSnd2.
+void playButtonSound(const char* file);
+// Plays a sound once at volume `volume`, whatever the switch says.
+void playSound(const char* file, float volume);
+
+// (384, 512), or (512, 384) when the visible width exceeds the height.
+[[nodiscard]] engine::Vec2 backgroundPosition();
+// The touch in the space of `layer`, where the scene's nodes sit.
+[[nodiscard]] engine::Vec2 touchIn(const engine::Node* layer, const engine::Touch& touch);
+// Whether a point in the node's parent space lies in the node's box.
+[[nodiscard]] bool hits(const engine::Node* node, engine::Vec2 point);
+
+}  // namespace menus

@@ -1,0 +1,360 @@
+// Buttons, scroll views and page views driven by touches in frame pixels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/director.h"
+#include "engine/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/page_view.h"
+#include "engine/ui/scroll_view.h"
+
+namespace engine::ui {
+namespace {
+
+constexpr double kDt = 1.0 / 60;
+using E = TouchEvent;
+using Events = std::vector<TouchEvent>;
+
+class UiTouchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Director& director = Director::instance();
+    previousView_ = director.renderView();
+    RenderView* view = RenderView::create("ui");
+    view->setFrameSize({768, 1024});
+    view->setDesignResolution(768, 1024, FitPolicy::ExactFit);
+    director.setRenderView(view);
+    scene_ = Scene::create("UiTest");
+    director.runWithScene(scene_);
+    frame();
+  }
+  void TearDown() override {
+    Director::instance().reset();
+    Director::instance().setRenderView(previousView_.get());
+  }
+
+  static void frame(int count = 1) {
+    for (int i = 0; i < count; ++i) Director::instance().frame(kDt);
+  }
+  // The 768 x 1024 frame is the design space with y flipped.
+  static Vec2 pixel(Vec2 point) { return {point.x, 1024 - point.y}; }
+  static void down(Vec2 point) {
+    Director::instance().queueTouchDown(pixel(point));
+    frame();
+  }
+  static void move(Vec2 point) {
+    Director::instance().queueTouchMove(pixel(point));
+    frame();
+  }
+  static void up(Vec2 point) {
+    Director::instance().queueTouchUp(pixel(point));
+    frame();
+  }
+  static void tap(Vec2 point) {
+    down(point);
+    up(point);
+  }
+  // Down, `steps` evenly spaced moves, up at the end point.
+  static void drag(Vec2 from, Vec2 to, int steps = 10) {
+    down(from);
+    for (int i = 1; i <= steps; ++i) {
+      move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+    }
+    up(to);
+  }
+
+  // Keeps the parent's own type: a scroll view's addChild fills its container.
+  template <class Parent>
+  Button* button(Parent* parent, Vec2 position, int z = 0) {
+    Button* made = Button::create("ui_test_button.png");
+    made->setPosition(position);
+    parent->addChild(made, z);
+    made->addTouchEventListener(
+        [this](Widget* sender, E event) { events_[sender].push_back(event); });
+    return made;
+  }
+
+  Ptr<RenderView> previousView_;
+  Scene* scene_ = nullptr;
+  std::map<Widget*, Events> events_;
+};
+
+TEST_F(UiTouchTest, ButtonEndsOnlyWhenReleasedInside) {
+  struct Case {
+    const char* name;
+    std::vector<Vec2> moves;
+    Vec2 release;
+    Events expected;
+  };
+  const Vec2 centre(384, 512);
+  const Vec2 outside(384, 800);
+  const std::vector<Case> cases{
+      {"tap", {}, centre, {E::Began, E::Ended}},
+      {"released outside", {outside}, outside, {E::Began, E::Moved, E::Cancelled}},
+      {"left and came back", {outside, centre}, centre, {E::Began, E::Moved, E::Moved, E::Ended}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    events_.clear();
+    Button* pressed = button(scene_, centre);
+    down(centre);
+    for (Vec2 point : c.moves) move(point);
+    up(c.release);
+    EXPECT_EQ(events_[pressed], c.expected);
+    EXPECT_FALSE(pressed->isHighlighted());
+    pressed->removeFromParent();
+  }
+}
+
+TEST_F(UiTouchTest, ButtonZoomsOnlyWhilePressed) {
+  Button* zooming = button(scene_, {384, 512});
+  zooming->setScale(2);
+  zooming->setZoomScale(0.5F);
+  down({384, 512});
+  EXPECT_FLOAT_EQ(zooming->scaleX(), 3);
+  move({384, 900});
+  EXPECT_FLOAT_EQ(zooming->scaleX(), 2);
+  move({384, 512});
+  up({384, 512});
+  EXPECT_FLOAT_EQ(zooming->scaleX(), 2);
+  EXPECT_FLOAT_EQ(zooming->scaleY(), 2);
+}
+
+TEST_F(UiTouchTest, ButtonThatCannotClaimLetsTheTouchThrough) {
+  struct Case {
+    const char* name;
+    void (*block)(Button* front, Layout* holder);
+  };
+  const std::vector<Case> cases{
+      {"invisible", [](Button* front, Layout*) { front->setVisible(false); }},
+      {"invisible parent", [](Button*, Layout* holder) { holder->setVisible(false); }},
+      {"disabled", [](Button* front, Layout*) { front->setEnabled(false); }},
+      {"disabled parent", [](Button*, Layout* holder) { holder->setEnabled(false); }},
+      {"touch disabled", [](Button* front, Layout*) { front->setTouchEnabled(false); }},
+  };
+  const Vec2 spot(384, 512);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    events_.clear();
+    Button* back = button(scene_, spot, 0);
+    Layout* holder = Layout::create();
+    holder->setContentSize({768, 1024});
+    holder->setPosition(384, 512);
+    scene_->addChild(holder, 1);
+    Button* front = button(holder, spot);
+    c.block(front, holder);
+    tap(spot);
+    EXPECT_TRUE(events_[front].empty());
+    EXPECT_EQ(events_[back], (Events{E::Began, E::Ended}));
+    back->removeFromParent();
+    holder->removeFromParent();
+  }
+}
+
+// A 300 x 400 vertical view showing y 500..900 of the design space, over a
+// 1000 high container. At the top, container y 950 is at design y 850.
+class UiScrollTest : public UiTouchTest {
+ protected:
+  void SetUp() override {
+    UiTouchTest::SetUp();
+    view_ = ScrollView::create();
+    view_->setContentSize({300, 400});
+    view_->setInnerContainerSize({100, 1000});
+    view_->setPosition(384, 700);
+    view_->addEventListener([this](ScrollView*, ScrollEvent event) { scrolls_.push_back(event); });
+    scene_->addChild(view_);
+    inView_ = button(view_, {150, 950});
+    frame();
+  }
+  [[nodiscard]] bool sawScroll(ScrollEvent event) const {
+    return std::find(scrolls_.begin(), scrolls_.end(), event) != scrolls_.end();
+  }
+
+  ScrollView* view_ = nullptr;
+  Button* inView_ = nullptr;
+  std::vector<ScrollEvent> scrolls_;
+};
+
+TEST_F(UiScrollTest, InnerContainerIsWidenedToTheViewAndStartsAtTheTop) {
+  EXPECT_EQ(view_->innerContainer()->contentSize(), Size(300, 1000));
+  EXPECT_EQ(inView_->parent(), view_->innerContainer());
+  EXPECT_FLOAT_EQ(view_->scrolledPercentVertical(), 0);
+}
+
+TEST_F(UiScrollTest, TapOnButtonInScrollViewClicksIt) {
+  tap({384, 850});
+  EXPECT_EQ(events_[inView_], (Events{E::Began, E::Ended}));
+  EXPECT_FLOAT_EQ(view_->innerContainer()->y(), -600);
+}
+
+TEST_F(UiScrollTest, DragPastThresholdScrollsAndCancelsTheButton) {
+  down({384, 850});
+  move({384, 850 + ScrollView::kScrollThreshold});
+  EXPECT_FALSE(view_->isScrolling());
+  EXPECT_FLOAT_EQ(view_->innerContainer()->y(), -600);
+  move({384, 950});
+  EXPECT_TRUE(view_->isScrolling());
+  EXPECT_FALSE(inView_->isHighlighted());
+  move({384, 960});
+  up({384, 960});
+  EXPECT_EQ(events_[inView_], (Events{E::Began, E::Moved, E::Cancelled}));
+  // The container follows the finger from where it went down.
+  EXPECT_FLOAT_EQ(view_->innerContainer()->y(), -490);
+  EXPECT_NEAR(view_->scrolledPercentVertical(), 110.0F / 6, 1e-3);
+  EXPECT_TRUE(sawScroll(ScrollEvent::Scrolling));
+  EXPECT_FALSE(view_->isScrolling());
+}
+
+TEST_F(UiScrollTest, DragAcrossTheDirectionStaysAPress) {
+  down({384, 850});
+  move({400, 850});
+  up({400, 850});
+  EXPECT_EQ(events_[inView_], (Events{E::Began, E::Moved, E::Ended}));
+  EXPECT_TRUE(scrolls_.empty());
+}
+
+TEST_F(UiScrollTest, PullPastTheTopBouncesBackOnlyWithBounce) {
+  for (bool bounce : {false, true}) {
+    SCOPED_TRACE(bounce ? "bounce" : "no bounce");
+    scrolls_.clear();
+    view_->jumpToTop();
+    view_->setBounceEnabled(bounce);
+    down({300, 800});
+    move({300, 700});
+    EXPECT_FLOAT_EQ(view_->scrolledPercentVertical(), bounce ? -100.0F / 6 : 0);
+    up({300, 700});
+    frame(30);
+    EXPECT_FLOAT_EQ(view_->scrolledPercentVertical(), 0);
+    EXPECT_EQ(sawScroll(ScrollEvent::BounceTop), bounce);
+  }
+}
+
+TEST_F(UiScrollTest, DisabledViewBlocksItsButtonsButScrollsFromCode) {
+  view_->setEnabled(false);
+  tap({384, 850});
+  drag({300, 600}, {300, 800});
+  EXPECT_TRUE(events_[inView_].empty());
+  EXPECT_FLOAT_EQ(view_->innerContainer()->y(), -600);
+
+  view_->jumpToBottom();
+  EXPECT_FLOAT_EQ(view_->scrolledPercentVertical(), 100);
+  EXPECT_TRUE(sawScroll(ScrollEvent::ScrollToBottom));
+  view_->scrollToTop(0.5, false);
+  frame(15);
+  EXPECT_NEAR(view_->scrolledPercentVertical(), 50, 1e-3);
+  EXPECT_FALSE(sawScroll(ScrollEvent::AutoscrollEnded));
+  frame(15);
+  EXPECT_FLOAT_EQ(view_->scrolledPercentVertical(), 0);
+  EXPECT_TRUE(sawScroll(ScrollEvent::ScrollToTop));
+  EXPECT_TRUE(sawScroll(ScrollEvent::AutoscrollEnded));
+}
+
+TEST_F(UiScrollTest, AttenuatedScrollEasesOut) {
+  view_->scrollToPercentVertical(100, 0.5, true);
+  frame(15);
+  EXPECT_GT(view_->scrolledPercentVertical(), 80);
+  frame(15);
+  EXPECT_FLOAT_EQ(view_->scrolledPercentVertical(), 100);
+}
+
+TEST_F(UiScrollTest, ButtonOutsideTheViewsBoxCannotBePressed) {
+  // Container y 550 is design y 450, below the view's box.
+  Button* hidden = button(view_, {150, 550});
+  Button* behind = button(scene_, {384, 450}, -1);
+  tap({384, 450});
+  EXPECT_TRUE(events_[hidden].empty());
+  EXPECT_EQ(events_[behind], (Events{E::Began, E::Ended}));
+
+  view_->jumpToPercentVertical(50);
+  events_.clear();
+  tap({384, 750});
+  EXPECT_EQ(events_[hidden], (Events{E::Began, E::Ended}));
+}
+
+// Three 400 x 300 pages in a view over x 184..584, y 362..662.
+class UiPageTest : public UiTouchTest {
+ protected:
+  void SetUp() override {
+    UiTouchTest::SetUp();
+    view_ = PageView::create();
+    view_->setContentSize({400, 300});
+    view_->setPosition(384, 512);
+    for (int i = 0; i < 3; ++i) view_->addPage(Layout::create());
+    view_->addPageEventListener([this](PageView*, PageEvent) { ++turns_; });
+    scene_->addChild(view_);
+    frame();
+  }
+
+  PageView* view_ = nullptr;
+  int turns_ = 0;
+};
+
+TEST_F(UiPageTest, PagesAreSizedLikeTheViewSideBySide) {
+  ASSERT_EQ(view_->pages().size(), 3U);
+  for (size_t i = 0; i < 3; ++i) {
+    const Rect box = view_->pages()[i]->boundingBox();
+    EXPECT_EQ(box, Rect(400 * static_cast<float>(i), 0, 400, 300));
+  }
+  Layout* first = Layout::create();
+  view_->insertPage(first, 0);
+  EXPECT_EQ(view_->pages().front(), first);
+  EXPECT_EQ(view_->pages()[1]->boundingBox().origin, Vec2(400, 0));
+}
+
+TEST_F(UiPageTest, SwipePagesOnlyPastTheTurnDistance) {
+  struct Case {
+    const char* name;
+    int start;
+    float swipe;
+    int expected;
+  };
+  const std::vector<Case> cases{
+      {"long swipe left", 0, -250, 1},
+      {"short swipe snaps back", 1, -40, 1},
+      {"long swipe right", 2, 250, 1},
+      {"no page before the first", 0, 250, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view_->setCurrentPageIndex(c.start);
+    turns_ = 0;
+    drag({384, 512}, {384 + c.swipe, 512});
+    frame(30);
+    EXPECT_EQ(view_->currentPageIndex(), c.expected);
+    EXPECT_EQ(turns_, c.start == c.expected ? 0 : 1);
+    EXPECT_FLOAT_EQ(view_->innerContainer()->x(), -400.0F * static_cast<float>(c.expected));
+  }
+}
+
+TEST_F(UiPageTest, SwipeStartedOnAButtonTurnsThePageAndCancelsTheButton) {
+  Button* onPage = button(view_->pages()[0], {200, 150});
+  drag({384, 512}, {134, 512});
+  frame(30);
+  EXPECT_EQ(view_->currentPageIndex(), 1);
+  ASSERT_FALSE(events_[onPage].empty());
+  EXPECT_EQ(events_[onPage].back(), E::Cancelled);
+}
+
+TEST_F(UiPageTest, TimedScrollTurnsWhenItLands) {
+  view_->scrollToPage(2, 0.5);
+  frame(15);
+  EXPECT_EQ(view_->currentPageIndex(), 0);
+  EXPECT_LT(view_->innerContainer()->x(), 0);
+  EXPECT_GT(view_->innerContainer()->x(), -800);
+  frame(15);
+  EXPECT_EQ(view_->currentPageIndex(), 2);
+  EXPECT_FLOAT_EQ(view_->innerContainer()->x(), -800);
+  EXPECT_EQ(turns_, 1);
+
+  view_->setCurrentPageIndex(0);
+  EXPECT_FLOAT_EQ(view_->innerContainer()->x(), 0);
+  EXPECT_EQ(turns_, 2);
+}
+
+}  // namespace
+}  // namespace engine::ui

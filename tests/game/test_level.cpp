@@ -1,0 +1,142 @@
+#include "tests/game/test_level.h"
+
+#include "engine/actions.h"
+#include "engine/runner.h"
+#include "engine/sprite.h"
+#include "shell/gen.h"
+
+namespace {
+
+constexpr levels::LevelVariant kVariant{
+    .sceneName = "TestLevel",
+    .allCorners = true,
+    .hints = true,
+    .firstStep = 0,
+    .firstAllTouchSet = 0.5,
+    .resumeAudio = true,
+    .nextLevel = 7,
+    .nextScene = "LoadingScreen",
+    .nextFade = std::nullopt,
+    .lockGuardsSteps = true,
+};
+
+}  // namespace
+
+engine::Scene* TestLevel::createScene() { return makeScene<TestLevel>(kVariant.sceneName); }
+
+void TestLevel::registerScene() {
+  engine::Registry::instance().addScene("TestLevel", [] { return createScene(); });
+}
+
+TestLevel::TestLevel() : LevelScene(kVariant) {}
+
+void TestLevel::buildContent() {
+  addBackground("TL_BG.png");
+  tapNode_ = Gen.GetSprite(this, 1, "TL_Tap.png", {300, 500});
+  dirt1_ = Gen.GetSprite(this, 1, "TL_Dirt1.png", {400, 700});
+  dirt2_ = Gen.GetSprite(this, 1, "TL_Dirt2.png", {600, 700});
+  tool_.rest = Gen.GetSprite(this, 1, "TL_Tool.png", {650, 300});
+  tool_.copy = levels::makeInHandCopy(this, "TL_ToolHand.png");
+  targetBox_ = levels::makeTargetBox(this);
+  probe_ = levels::makeFingerProbe(this);
+  levels::makeRubbingBar(this, rubbing_);
+  toolRub_ = {.sound = "TL_Rub.mp3",
+              .barStep = 0.8,
+              .overlays = {{dirt1_, -2, 0}},
+              .amountStep = 0,
+              .threshold = 10,
+              .rising = false,
+              .barUpDelay = 0.2,
+              .exitSound = false,
+              .nextIsRub = true};
+  fingerRub_ = {.sound = "TL_Rub.mp3",
+                .barStep = 0.51,
+                .overlays = {{dirt2_, -1, 0}},
+                .amountStep = 0.005F,
+                .threshold = 0.9F,
+                .rising = true,
+                .barUpDelay = 0.2,
+                .exitSound = true,
+                .nextIsRub = false};
+}
+
+void TestLevel::AllTouchSet() {
+  switch (StepNo) {
+    case 0:
+      tapNode_->setOpacity(254);
+      tapHint(tapNode_->position());
+      break;
+    case 1:
+      levels::armDrag(*this, tool_, 254, targetBox_, {200, 300});
+      break;
+    case 2:
+      levels::barDown(rubbing_, true);
+      levels::armDrag(*this, tool_, 252, targetBox_, dirt1_->position());
+      break;
+    case 3:
+      levels::barDown(rubbing_, true);
+      levels::placeTargetBox(targetBox_, dirt2_->position());
+      rubbing_.finger = true;
+      levels::rubHint(*this, dirt2_->position());
+      break;
+    default:
+      break;
+  }
+}
+
+void TestLevel::stepTouchBegan(engine::Vec2 point) {
+  switch (StepNo) {
+    case 0:
+      if (armedAt(tapNode_, point, 254)) {
+        accept(tapNode_);
+        StepNo = 1;
+        scheduleAllTouchSet(0.5);
+      }
+      break;
+    case 1:
+      levels::pickUp(*this, tool_, point, 254);
+      break;
+    case 2:
+      levels::pickUp(*this, tool_, point, 252);
+      break;
+    default:
+      break;
+  }
+}
+
+void TestLevel::stepTouchMoved(engine::Vec2 point) {
+  const auto toolHome = [this](int next) {
+    tool_.copy->runAction(levels::goHome(tool_, [this, next] {
+      StepNo = next;
+      scheduleAllTouchSet(0.5);
+    }));
+  };
+  switch (StepNo) {
+    case 1:
+      if (levels::dragTo(*this, tool_, point, targetBox_)) toolHome(2);
+      break;
+    case 2:
+      if (levels::follow(*this, tool_, point, probe_) &&
+          levels::rub(*this, rubbing_, toolRub_, tool_.dragging, probe_, targetBox_) ==
+              levels::Rubbed::Done) {
+        toolHome(3);
+      }
+      break;
+    case 3:
+      if (levels::fingerFollow(*this, rubbing_, point, probe_) &&
+          levels::rub(*this, rubbing_, fingerRub_, rubbing_.finger, probe_, targetBox_) ==
+              levels::Rubbed::Done) {
+        probe_->setPosition(levels::kParked);
+        levelEnd();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void TestLevel::stepTouchEnded(engine::Vec2 /*point*/) {
+  if (!levels::missedDrop(*this, tool_, 0.51, &rubbing_)) {
+    levels::missedFingerRub(*this, rubbing_, probe_, 0.1);
+  }
+}
