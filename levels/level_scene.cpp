@@ -124,7 +124,10 @@ bool LevelScene::onTouchBegan(const engine::Touch& touch) {
   touchLive_ = false;
   if (Leaving) return true;
   const engine::Vec2 point = convertToNodeSpace(touch.location);
-  if (touchBeforeCorners(point)) return true;
+  if (touchBeforeCorners(point)) {
+    touchLive_ = true;
+    return true;
+  }
   if (pressCornerButton(point)) return true;
   touchLive_ = true;
   if (!StepLock || !variant_.lockGuardsSteps) stepTouchBegan(point);

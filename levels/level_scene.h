@@ -102,8 +102,6 @@ class LevelScene : public engine::Layer {
   void dragHint(engine::Vec2 from, engine::Vec2 to, engine::Node* parent = nullptr);
   void clearHint(engine::Node* parent = nullptr);
 
-  [[nodiscard]] const LevelVariant& variant() const { return variant_; }
-
  protected:
   explicit LevelScene(const LevelVariant& variant) : variant_(variant) {}
 

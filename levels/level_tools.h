@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/geometry.h"
+#include "shell/gen.h"
 
 namespace engine {
 class FiniteAction;
@@ -41,7 +42,7 @@ namespace levels {
 class LevelScene;
 
 // Far outside the design space: nodes placed there are never seen nor hit.
-inline constexpr engine::Vec2 kParked{100000, 100000};
+inline constexpr engine::Vec2 kParked = GeneratorClass2::kParked;
 
 // --- Hidden hit areas, each a hidden "CloseNormal.png" that keeps its box. ---
 // The step's target, order 200, scale 3, parked until a step moves it.

@@ -5,6 +5,9 @@
 #include "engine/director.h"
 #include "engine/node.h"
 #include "engine/progress_timer.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "levels/level_tools.h"
 #include "shell/globals.h"
 #include "tests/game/level_fixture.h"
 
@@ -226,6 +229,58 @@ TEST_F(LevelToolsTest, MusicOffSilencesTheToolSoundsButRubsStillLoop) {
   ASSERT_EQ(rubs.size(), 1U);
   EXPECT_FLOAT_EQ(rubs[0]["volume"].get<float>(), 0);
   EXPECT_EQ(audio("stop").size(), 1U);
+}
+
+TEST_F(LevelToolsTest, TraySlidesSwapsAndCloseUpsKeepTheirTimesAndSounds) {
+  auto* first = tool();
+  auto* second = dirt2();
+  const float x1 = first->x();
+  const float x2 = second->x();
+  clearTrace();
+  levels::slideIn(first);
+  play("frames 1");
+  EXPECT_EQ(audio("play", "entry_sfx.mp3").size(), 1U);
+  wait(0.5);
+  EXPECT_FLOAT_EQ(first->x(), x1 - 500);
+  levels::slideIn(second, {.distance = 800, .side = levels::Side::Left});
+  wait(0.5);
+  EXPECT_FLOAT_EQ(second->x(), x2 + 800);
+
+  clearTrace();
+  first->setVisible(false);
+  levels::swapTools(first, second);
+  EXPECT_TRUE(first->isVisible());
+  wait(0.15);
+  EXPECT_TRUE(audio("play", "exit_sfx.mp3").empty());
+  wait(0.1);
+  EXPECT_EQ(audio("play", "exit_sfx.mp3").size(), 1U);
+  EXPECT_TRUE(audio("play", "entry_sfx.mp3").empty());
+  wait(0.5);
+  EXPECT_EQ(audio("play", "entry_sfx.mp3").size(), 1U);
+  EXPECT_FLOAT_EQ(first->x(), x1);
+  wait(0.5);
+  EXPECT_FLOAT_EQ(second->x(), x2 + 300);
+
+  clearTrace();
+  const levels::CloseUp closeUp = levels::makeCloseUp(layer(), true);
+  EXPECT_EQ(closeUp.backdrop->opacity(), 0);
+  EXPECT_FLOAT_EQ(closeUp.layer->scale(), 0);
+  levels::openCloseUp(closeUp);
+  play("frames 1");
+  EXPECT_EQ(audio("play", "ZoomIn2.mp3").size(), 1U);
+  wait(0.5);
+  EXPECT_FLOAT_EQ(closeUp.layer->scale(), 1);
+  EXPECT_EQ(closeUp.backdrop->opacity(), 255);
+  bool closed = false;
+  levels::closeCloseUp(closeUp, [&] { closed = true; });
+  wait(0.25);
+  EXPECT_EQ(audio("play", "ZoomOut1.mp3").size(), 1U);
+  wait(0.4);
+  EXPECT_FALSE(closed);
+  wait(0.1);
+  EXPECT_TRUE(closed);
+  EXPECT_NEAR(closeUp.layer->scale(), 0, 1e-6);
+  EXPECT_EQ(closeUp.backdrop->opacity(), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // 0.15 s, the rating prompt, the launch at 100 % and the strip pick.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ struct EntryCase {
   int level;
   Calls atCreation;
 };
+
+void PrintTo(const EntryCase& c, std::ostream* out) { *out << "level " << c.level; }
 
 class LoadingEntryTest : public MenuTest, public ::testing::WithParamInterface<EntryCase> {};
 

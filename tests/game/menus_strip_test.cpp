@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct OrderCase {
   std::vector<int> counts;  // levels 1 to 11
   std::vector<int> order;   // levels by slot, 11 of them
 };
+
+void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.name; }
 
 class StripOrderTest : public MenuTest, public ::testing::WithParamInterface<OrderCase> {
  protected:
