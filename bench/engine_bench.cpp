@@ -8,8 +8,10 @@
 #include "app/game.h"
 #include "engine/actions.h"
 #include "engine/director.h"
+#include "engine/particle_system.h"
 #include "engine/runner.h"
 #include "engine/scene.h"
+#include "engine/skeleton.h"
 #include "engine/sprite.h"
 #include "engine/trace.h"
 
@@ -31,12 +33,9 @@ class BareApplication : public engine::Application {
   void applicationWillEnterForeground() override {}
 };
 
-void frameOf500Sprites(benchmark::State& state) {
+// The busy frame's scene: 500 sprites, each with a long chain of actions.
+engine::Scene* sceneOf500Sprites() {
   using namespace engine;
-  Trace::instance().setKeepInMemory(false);
-  Session session(headless());
-  BareApplication app;
-  session.launch(app);
   Scene* scene = Scene::create("Bench");
   for (int i = 0; i < 500; ++i) {
     Sprite* sprite = Sprite::create(i % 2 ? "ball.png" : "star.png");
@@ -47,15 +46,59 @@ void frameOf500Sprites(benchmark::State& state) {
         act::easeSineInOut(act::scaleTo(0.3, 1.5F)), act::fadeTo(0.2, 100),
         act::jumpBy(0.4, {-40, -10}, 20, 2), act::fadeIn(0.1), act::scaleTo(0.1, 1))));
   }
+  return scene;
+}
+
+void runFrames(benchmark::State& state, engine::Scene* scene) {
+  using namespace engine;
   Director::instance().runWithScene(scene);
   Director::instance().frame(1.0 / 60);
   if (scene->children().front()->numberOfRunningActions() != 1) {
     state.SkipWithError("the sprites' actions do not run");
   }
   for (auto _ : state) Director::instance().frame(1.0 / 60);
-  Trace::instance().setKeepInMemory(true);
+}
+
+void frameOf500Sprites(benchmark::State& state) {
+  engine::Trace::instance().setKeepInMemory(false);
+  engine::Session session(headless());
+  BareApplication app;
+  session.launch(app);
+  runFrames(state, sceneOf500Sprites());
+  engine::Trace::instance().setKeepInMemory(true);
 }
 BENCHMARK(frameOf500Sprites)->Unit(benchmark::kMicrosecond);
+
+// The same frame with 10 particle systems and 5 animated skeletons from the
+// media test files (real particle and skeleton files, not stand-ins).
+void frameOf500SpritesWithMedia(benchmark::State& state) {
+  using namespace engine;
+  Trace::instance().setKeepInMemory(false);
+  RunOptions options = headless();
+  options.assets =
+      (std::filesystem::path(__FILE__).parent_path().parent_path() / "tests" / "data" / "media")
+          .string();
+  Session session(options);
+  BareApplication app;
+  session.launch(app);
+  Scene* scene = sceneOf500Sprites();
+  for (int i = 0; i < 10; ++i) {
+    ParticleSystem* sparks = ParticleSystem::create("sparks.plist");
+    sparks->setDuration(ParticleSystem::kDurationInfinity);
+    sparks->setPosition(static_cast<float>(70 * i + 40), 500);
+    scene->addChild(sparks, 8);
+  }
+  for (int i = 0; i < 5; ++i) {
+    SkeletonNode* figure = SkeletonNode::create("figure.json", "figure.atlas");
+    if (figure->isPlaceholder()) state.SkipWithError("the skeleton files are missing");
+    figure->setPosition(static_cast<float>(150 * i + 80), 100);
+    figure->setAnimation(1, i % 2 ? "wave" : "idle", true);
+    scene->addChild(figure, 9);
+  }
+  runFrames(state, scene);
+  Trace::instance().setKeepInMemory(true);
+}
+BENCHMARK(frameOf500SpritesWithMedia)->Unit(benchmark::kMicrosecond);
 
 // The game from launch through 60 s of virtual time; `x_realtime` is how many
 // times faster than the real clock that runs.

@@ -129,38 +129,28 @@ FiniteAction* eased(FiniteAction* inner, Curve curve, double parameter = 0) {
   return inner ? makeAutoreleased<Ease>(inner, curve, parameter) : nullptr;
 }
 
+// A curve without a parameter in the shape that Ease takes.
+template <double (*F)(double)>
+double plain(double t, double /*parameter*/) {
+  return F(t);
+}
+
 }  // namespace
 
 FiniteAction* easeIn(FiniteAction* a, float rate) { return eased(a, ease::in, rate); }
 FiniteAction* easeOut(FiniteAction* a, float rate) { return eased(a, ease::out, rate); }
 FiniteAction* easeInOut(FiniteAction* a, float rate) { return eased(a, ease::inOut, rate); }
-FiniteAction* easeSineIn(FiniteAction* a) {
-  return eased(a, [](double t, double) { return ease::sineIn(t); });
-}
-FiniteAction* easeSineOut(FiniteAction* a) {
-  return eased(a, [](double t, double) { return ease::sineOut(t); });
-}
-FiniteAction* easeSineInOut(FiniteAction* a) {
-  return eased(a, [](double t, double) { return ease::sineInOut(t); });
-}
-FiniteAction* easeExponentialIn(FiniteAction* a) {
-  return eased(a, [](double t, double) { return ease::exponentialIn(t); });
-}
-FiniteAction* easeExponentialOut(FiniteAction* a) {
-  return eased(a, [](double t, double) { return ease::exponentialOut(t); });
-}
+FiniteAction* easeSineIn(FiniteAction* a) { return eased(a, plain<ease::sineIn>); }
+FiniteAction* easeSineOut(FiniteAction* a) { return eased(a, plain<ease::sineOut>); }
+FiniteAction* easeSineInOut(FiniteAction* a) { return eased(a, plain<ease::sineInOut>); }
+FiniteAction* easeExponentialIn(FiniteAction* a) { return eased(a, plain<ease::exponentialIn>); }
+FiniteAction* easeExponentialOut(FiniteAction* a) { return eased(a, plain<ease::exponentialOut>); }
 FiniteAction* easeExponentialInOut(FiniteAction* a) {
-  return eased(a, [](double t, double) { return ease::exponentialInOut(t); });
+  return eased(a, plain<ease::exponentialInOut>);
 }
-FiniteAction* easeBackIn(FiniteAction* a) {
-  return eased(a, [](double t, double) { return ease::backIn(t); });
-}
-FiniteAction* easeBackOut(FiniteAction* a) {
-  return eased(a, [](double t, double) { return ease::backOut(t); });
-}
-FiniteAction* easeBackInOut(FiniteAction* a) {
-  return eased(a, [](double t, double) { return ease::backInOut(t); });
-}
+FiniteAction* easeBackIn(FiniteAction* a) { return eased(a, plain<ease::backIn>); }
+FiniteAction* easeBackOut(FiniteAction* a) { return eased(a, plain<ease::backOut>); }
+FiniteAction* easeBackInOut(FiniteAction* a) { return eased(a, plain<ease::backInOut>); }
 FiniteAction* easeElasticIn(FiniteAction* a, float period) {
   return eased(a, ease::elasticIn, period);
 }
@@ -170,14 +160,8 @@ FiniteAction* easeElasticOut(FiniteAction* a, float period) {
 FiniteAction* easeElasticInOut(FiniteAction* a, float period) {
   return eased(a, ease::elasticInOut, period);
 }
-FiniteAction* easeBounceIn(FiniteAction* a) {
-  return eased(a, [](double t, double) { return ease::bounceIn(t); });
-}
-FiniteAction* easeBounceOut(FiniteAction* a) {
-  return eased(a, [](double t, double) { return ease::bounceOut(t); });
-}
-FiniteAction* easeBounceInOut(FiniteAction* a) {
-  return eased(a, [](double t, double) { return ease::bounceInOut(t); });
-}
+FiniteAction* easeBounceIn(FiniteAction* a) { return eased(a, plain<ease::bounceIn>); }
+FiniteAction* easeBounceOut(FiniteAction* a) { return eased(a, plain<ease::bounceOut>); }
+FiniteAction* easeBounceInOut(FiniteAction* a) { return eased(a, plain<ease::bounceInOut>); }
 
 }  // namespace engine::act

@@ -29,9 +29,7 @@ const RenderAttributes& Application::renderAttributes() { return attributes; }
 RenderView::RenderView(std::string name) : name_(std::move(name)) {}
 
 RenderView* RenderView::create(const std::string& name) {
-  auto* view = new RenderView(name);
-  view->autorelease();
-  return view;
+  return autoreleasedOrNull(new RenderView(name));
 }
 
 void RenderView::setDesignResolution(float width, float height, FitPolicy) {

@@ -52,12 +52,16 @@ void Audio::stop(int id) {
   emitAudio({{"op", "stop"}, {"id", id}});
 }
 
-void Audio::stopAll() {
+void Audio::silence() {
   for (const auto& [id, voice] : voices_) {
     if (sink_ && voice.handle >= 0) sink_->stop(voice.handle);
   }
   voices_.clear();
   pausedByAll_.clear();
+}
+
+void Audio::stopAll() {
+  silence();
   emitAudio({{"op", "stopAll"}});
 }
 
@@ -142,11 +146,7 @@ void Audio::update(double dt) {
 }
 
 void Audio::reset() {
-  for (const auto& [id, voice] : voices_) {
-    if (sink_ && voice.handle >= 0) sink_->stop(voice.handle);
-  }
-  voices_.clear();
-  pausedByAll_.clear();
+  silence();
   nextId_ = 0;
   sink_ = nullptr;
 }

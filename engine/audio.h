@@ -37,6 +37,8 @@ class Audio {
   void reset();
 
  private:
+  // Stops every voice on the sink and forgets it, without a trace line.
+  void silence();
   struct Voice {
     std::string file;
     bool loop;

@@ -8,10 +8,7 @@ namespace engine {
 ClippingNode::ClippingNode(Node* stencil) : stencil_(stencil) {}
 
 ClippingNode* ClippingNode::create(Node* stencil) {
-  auto* node = new ClippingNode(stencil);
-  node->init();
-  node->autorelease();
-  return node;
+  return autoreleasedOrNull(new ClippingNode(stencil));
 }
 
 void ClippingNode::setStencil(Node* stencil) { stencil_ = stencil; }

@@ -1,6 +1,7 @@
 #include "engine/director.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/action.h"
 #include "engine/application.h"
@@ -157,45 +158,33 @@ Size Director::visibleSize() const {
 
 void Director::startAnimation() { animating_ = true; }
 
+void Director::request(int kind, Scene* scene, std::optional<double> fade) {
+  if (!scene && kind != kPop) return;
+  pending_.push_back({kind, Ptr<Scene>(scene), fade});
+}
+
 void Director::runWithScene(Scene* scene) {
-  if (!scene) return;
   // The first scene runs at once, so it counts its time from now.
-  if (stack_.empty() && !fade_) {
+  if (scene && stack_.empty() && !fade_) {
     apply(kRun, scene, std::nullopt);
     return;
   }
-  pendingKinds_.emplace_back(kRun, std::nullopt);
-  pendingScenes_.emplace_back(scene);
+  request(kRun, scene, std::nullopt);
 }
 
-void Director::replaceScene(Scene* scene) {
-  if (!scene) return;
-  pendingKinds_.emplace_back(kReplace, std::nullopt);
-  pendingScenes_.emplace_back(scene);
-}
+void Director::replaceScene(Scene* scene) { request(kReplace, scene, std::nullopt); }
 
 void Director::replaceScene(Scene* scene, double fadeSeconds) {
-  if (!scene) return;
-  pendingKinds_.emplace_back(kReplace, std::max(fadeSeconds, 0.0));
-  pendingScenes_.emplace_back(scene);
+  request(kReplace, scene, std::max(fadeSeconds, 0.0));
 }
 
-void Director::pushScene(Scene* scene) {
-  if (!scene) return;
-  pendingKinds_.emplace_back(kPush, std::nullopt);
-  pendingScenes_.emplace_back(scene);
-}
+void Director::pushScene(Scene* scene) { request(kPush, scene, std::nullopt); }
 
 void Director::replaceAllScenes(Scene* scene, double fadeSeconds) {
-  if (!scene) return;
-  pendingKinds_.emplace_back(kReplaceAll, std::max(fadeSeconds, 0.0));
-  pendingScenes_.emplace_back(scene);
+  request(kReplaceAll, scene, std::max(fadeSeconds, 0.0));
 }
 
-void Director::popScene() {
-  pendingKinds_.emplace_back(kPop, std::nullopt);
-  pendingScenes_.emplace_back(nullptr);
-}
+void Director::popScene() { request(kPop, nullptr, std::nullopt); }
 
 void Director::end() { ended_ = true; }
 
@@ -216,12 +205,10 @@ void Director::setCovered(Node* node, bool covered) {
 }
 
 void Director::applyPending() {
-  while (!pendingKinds_.empty() && !fade_) {
-    auto [kind, fade] = pendingKinds_.front();
-    Ptr<Scene> scene = pendingScenes_.front();
-    pendingKinds_.erase(pendingKinds_.begin());
-    pendingScenes_.erase(pendingScenes_.begin());
-    apply(kind, scene.get(), fade);
+  while (!pending_.empty() && !fade_) {
+    Request next = std::move(pending_.front());
+    pending_.erase(pending_.begin());
+    apply(next.kind, next.scene.get(), next.fade);
   }
 }
 
@@ -302,7 +289,7 @@ void Director::queueKey(int keyCode) {
 void Director::deliverInput() {
   delivering_.swap(inputQueue_);
   for (const auto& [kind, pixel] : delivering_) {
-    size_t requests = pendingKinds_.size();
+    size_t requests = pending_.size();
     Vec2 point =
         view_ ? view_->frameToDesign(pixel) : Vec2{pixel.x, kDefaultDesign.height - pixel.y};
     // During a fade the dispatcher still follows the finger but no listener hears it.
@@ -320,14 +307,19 @@ void Director::deliverInput() {
         if (!fade_) events_.keyReleased(static_cast<int>(pixel.x));
         break;
     }
-    if (pendingKinds_.size() > requests) applyPending();
+    if (pending_.size() > requests) applyPending();
   }
   delivering_.clear();
 }
 
 void Director::frame(double dt, Renderer* renderer) {
   if (!animating_) return;
-  time_ += dt;
+  // Compensated summation (Neumaier): the rounding of each addition is kept
+  // and given back, so the clock does not drift from the sum of its frames.
+  const double sum = time_ + dt;
+  timeCarry_ += std::abs(time_) >= std::abs(dt) ? (time_ - sum) + dt : (dt - sum) + time_;
+  time_ = sum + timeCarry_;
+  timeCarry_ -= time_ - sum;
   actions_.beginFrame();
   scheduler_.setTime(time_);
   if (fade_) {
@@ -371,8 +363,7 @@ void Director::reset() {
     std::lock_guard lock(tasksMutex_);
     tasks_.clear();
   }
-  pendingKinds_.clear();
-  pendingScenes_.clear();
+  pending_.clear();
   inputQueue_.clear();
   events_.clear();
   actions_.clear();
@@ -395,6 +386,7 @@ void Director::reset() {
   animating_ = true;
   ended_ = false;
   time_ = 0;
+  timeCarry_ = 0;
 }
 
 }  // namespace engine

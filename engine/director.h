@@ -110,8 +110,13 @@ class Director {
 
  private:
   Director() = default;
-  struct Request;
-  struct QueuedInput;
+  // A stack change waiting for its turn in the frame.
+  struct Request {
+    int kind;
+    Ptr<Scene> scene;
+    std::optional<double> fade;
+  };
+  void request(int kind, Scene* scene, std::optional<double> fade);
   void applyPending();
   void runMainThreadTasks();
   void apply(int kind, Scene* scene, std::optional<double> fade);
@@ -126,6 +131,9 @@ class Director {
   bool animating_ = true;
   bool ended_ = false;
   double time_ = 0;
+  // What the sum of the frames' dt lost to rounding, added back every frame,
+  // so 60 s of 1/60 s frames reads 60 and not 59.999999999997875.
+  double timeCarry_ = 0;
   std::vector<Ptr<Scene>> stack_;
   struct Fade {
     Ptr<Scene> outgoing;
@@ -134,8 +142,7 @@ class Director {
     double elapsed;
   };
   std::optional<Fade> fade_;
-  std::vector<std::pair<int, std::optional<double>>> pendingKinds_;
-  std::vector<Ptr<Scene>> pendingScenes_;
+  std::vector<Request> pending_;
   std::vector<std::pair<int, Vec2>> inputQueue_;
   std::vector<std::pair<int, Vec2>> delivering_;
   Scheduler scheduler_;

@@ -18,12 +18,7 @@ uint8_t toByte(float f) {
 
 }  // namespace
 
-DrawNode* DrawNode::create() {
-  auto* node = new DrawNode();
-  node->init();
-  node->autorelease();
-  return node;
-}
+DrawNode* DrawNode::create() { return autoreleasedOrNull(new DrawNode()); }
 
 void DrawNode::addTriangle(Vec2 a, Vec2 b, Vec2 c, Color4f color) {
   triangles_.push_back({a, b, c, color});

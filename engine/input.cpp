@@ -104,27 +104,25 @@ void EventDispatcher::touchDown(Vec2 point) {
   }
 }
 
-void EventDispatcher::touchMove(Vec2 point) {
-  if (!fingerDown_) return;
-  touch_.previousLocation = touch_.location;
-  touch_.location = point;
-  Touch touch = touch_;
-  std::vector<Ptr<TouchListener>> claimers = claimers_;
-  for (const auto& listener : claimers) {
-    if (nodeOf(listener.get()) && listener->onMoved) listener->onMoved(touch);
-  }
-}
+void EventDispatcher::touchMove(Vec2 point) { follow(point, false); }
 
-void EventDispatcher::touchUp(Vec2 point) {
+void EventDispatcher::touchUp(Vec2 point) { follow(point, true); }
+
+void EventDispatcher::follow(Vec2 point, bool lifted) {
   if (!fingerDown_) return;
   touch_.previousLocation = touch_.location;
   touch_.location = point;
-  Touch touch = touch_;
-  std::vector<Ptr<TouchListener>> claimers;
-  claimers.swap(claimers_);
-  fingerDown_ = false;
+  const Touch touch = touch_;
+  std::vector<Ptr<TouchListener>> claimers = claimers_;
+  // The touch is over before its claimers hear that it ended, so a new one can
+  // go down from their callbacks.
+  if (lifted) {
+    claimers_.clear();
+    fingerDown_ = false;
+  }
   for (const auto& listener : claimers) {
-    if (nodeOf(listener.get()) && listener->onEnded) listener->onEnded(touch);
+    const auto& callback = lifted ? listener->onEnded : listener->onMoved;
+    if (hears(listener.get()) && callback) callback(touch);
   }
 }
 

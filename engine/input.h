@@ -72,6 +72,8 @@ class EventDispatcher {
   };
   // The node a listener is registered for, or null once it is not.
   [[nodiscard]] Node* nodeOf(const Ref* listener) const;
+  // Moved (or, when lifted, ended) to the claimers that may hear it.
+  void follow(Vec2 point, bool lifted);
   // Whether a registered listener may hear input now.
   [[nodiscard]] bool hears(const Ref* listener) const;
   // Listeners of the running scene that may hear input, front-most first.

@@ -11,8 +11,6 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
 // A system font is looked for among the assets under a few usual spellings.
 std::string resolveFont(const std::string& font, bool ttf) {
   Assets& assets = Assets::instance();
@@ -24,7 +22,7 @@ std::string resolveFont(const std::string& font, bool ttf) {
     if (auto path = assets.find(name)) return *path;
   }
   if (!font.empty()) assets.warnMissing(font, "font");
-  return kFallbackFont;
+  return platform::kFallbackFont;
 }
 
 platform::Media* media() {
@@ -54,18 +52,12 @@ Label::Label(std::string text, std::string font, float size, Size dimensions, HA
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float size,
                                    Size dimensions, HAlign h, VAlign v) {
-  auto* label = new Label(text, font, size, dimensions, h, v, false);
-  label->init();
-  label->autorelease();
-  return label;
+  return autoreleasedOrNull(new Label(text, font, size, dimensions, h, v, false));
 }
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float size,
                             Size dimensions, HAlign h, VAlign v) {
-  auto* label = new Label(text, fontFile, size, dimensions, h, v, true);
-  label->init();
-  label->autorelease();
-  return label;
+  return autoreleasedOrNull(new Label(text, fontFile, size, dimensions, h, v, true));
 }
 
 bool Label::init() {

@@ -19,11 +19,7 @@ uint64_t nextArrival = 0;
 
 Node::Node() : serial_(++nextSerial) {}
 
-Node* Node::create() {
-  auto* node = new Node();
-  node->autorelease();
-  return node;
-}
+Node* Node::create() { return autoreleasedOrNull(new Node()); }
 
 Node::~Node() {
   for (Node* child : children_) {

@@ -84,10 +84,7 @@ ParticleSystem::ParticleSystem(std::string file)
 ParticleSystem::~ParticleSystem() = default;
 
 ParticleSystem* ParticleSystem::create(const std::string& file) {
-  auto* system = new ParticleSystem(file);
-  system->init();
-  system->autorelease();
-  return system;
+  return autoreleasedOrNull(new ParticleSystem(file));
 }
 
 bool ParticleSystem::init() {

@@ -15,10 +15,7 @@ namespace engine {
 ProgressTimer::ProgressTimer(Sprite* sprite) : sprite_(sprite) { setAnchorPoint({0.5F, 0.5F}); }
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite) {
-  auto* timer = new ProgressTimer(sprite);
-  timer->init();
-  timer->autorelease();
-  return timer;
+  return autoreleasedOrNull(new ProgressTimer(sprite));
 }
 
 bool ProgressTimer::init() {

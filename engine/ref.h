@@ -43,16 +43,23 @@ class AutoreleasePool {
   std::vector<Ref*> objects_;
 };
 
-// Makes a new T with its reference handed to the pool, or null when init() fails.
-template <class T, class... Args>
-T* makeAutoreleased(Args&&... args) {
-  auto* object = new T(std::forward<Args>(args)...);
+// Hands a newly made object's reference to the pool once its init() succeeds;
+// frees it and returns null when init() fails. Factories of classes with
+// protected constructors call it with `new T(...)`.
+template <class T>
+T* autoreleasedOrNull(T* object) {
   if (!object->init()) {
     delete object;
     return nullptr;
   }
   object->autorelease();
   return object;
+}
+
+// Makes a new T with its reference handed to the pool, or null when init() fails.
+template <class T, class... Args>
+T* makeAutoreleased(Args&&... args) {
+  return autoreleasedOrNull(new T(std::forward<Args>(args)...));
 }
 
 // An owning handle for engine code that keeps a Ref outside the scene graph.

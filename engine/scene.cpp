@@ -17,28 +17,14 @@ void makeFullScreen(Node& node) {
 Scene::Scene(std::string className) : className_(std::move(className)) { makeFullScreen(*this); }
 
 Scene* Scene::create(const std::string& className) {
-  auto* scene = new Scene(className);
-  if (!scene->init()) {
-    delete scene;
-    return nullptr;
-  }
-  scene->autorelease();
-  return scene;
+  return autoreleasedOrNull(new Scene(className));
 }
 
 bool Scene::init() { return true; }
 
 Layer::Layer() { makeFullScreen(*this); }
 
-Layer* Layer::create() {
-  auto* layer = new Layer();
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
-}
+Layer* Layer::create() { return autoreleasedOrNull(new Layer()); }
 
 bool Layer::init() { return true; }
 

@@ -151,10 +151,7 @@ SkeletonNode::~SkeletonNode() = default;
 
 SkeletonNode* SkeletonNode::create(const std::string& jsonFile, const std::string& atlasFile,
                                    float skeletonScale) {
-  auto* node = new SkeletonNode(jsonFile, atlasFile, skeletonScale);
-  node->init();
-  node->autorelease();
-  return node;
+  return autoreleasedOrNull(new SkeletonNode(jsonFile, atlasFile, skeletonScale));
 }
 
 bool SkeletonNode::init() {

@@ -27,16 +27,11 @@ Color4f hexColor(const std::string& text) {
   return color;
 }
 
-int indexOf(const std::vector<BoneData>& bones, const std::string& name) {
-  for (size_t i = 0; i < bones.size(); ++i) {
-    if (bones[i].name == name) return static_cast<int>(i);
-  }
-  return -1;
-}
-
-int slotIndex(const std::vector<SlotData>& slots, const std::string& name) {
-  for (size_t i = 0; i < slots.size(); ++i) {
-    if (slots[i].name == name) return static_cast<int>(i);
+// The place of the bone or slot of a name, or -1.
+template <class Named>
+int indexOf(const std::vector<Named>& list, const std::string& name) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i].name == name) return static_cast<int>(i);
   }
   return -1;
 }
@@ -57,7 +52,7 @@ float lastKeyTime(const json& value) {
 
 void readSkin(const json& attachmentsBySlot, SkeletonData& data) {
   for (auto slot = attachmentsBySlot.begin(); slot != attachmentsBySlot.end(); ++slot) {
-    const int index = slotIndex(data.slots, slot.key());
+    const int index = indexOf(data.slots, slot.key());
     if (index < 0) throw std::runtime_error("skin names an unknown slot " + slot.key());
     for (auto entry = slot->begin(); entry != slot->end(); ++entry) {
       const json& a = *entry;
@@ -114,7 +109,7 @@ AnimationData readAnimation(const json& a, const SkeletonData& data) {
   }
   if (auto slots = a.find("slots"); slots != a.end()) {
     for (auto slot = slots->begin(); slot != slots->end(); ++slot) {
-      const int index = slotIndex(data.slots, slot.key());
+      const int index = indexOf(data.slots, slot.key());
       if (index < 0) throw std::runtime_error("animation names an unknown slot " + slot.key());
       if (!slot->contains("attachment")) continue;
       AttachmentTimeline timeline{index, {}};

@@ -11,15 +11,7 @@ Sprite::Sprite(std::string file) : file_(std::move(file)) { setAnchorPoint({0.5F
 
 Sprite::~Sprite() = default;
 
-Sprite* Sprite::create(const std::string& file) {
-  auto* sprite = new Sprite(file);
-  if (!sprite->init()) {
-    delete sprite;
-    return nullptr;
-  }
-  sprite->autorelease();
-  return sprite;
-}
+Sprite* Sprite::create(const std::string& file) { return autoreleasedOrNull(new Sprite(file)); }
 
 Sprite* Sprite::create() { return create(std::string()); }
 

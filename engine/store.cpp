@@ -89,11 +89,14 @@ void Store::open(const std::string& folder) {
   path_ = file.string();
 }
 
-int Store::getInteger(const std::string& key, int fallback) const {
+template <class T>
+T Store::valueOr(const std::string& key, const T& fallback) const {
   const auto it = values_.find(key);
-  return it != values_.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second)
-                                                                        : fallback;
+  const T* value = it != values_.end() ? std::get_if<T>(&it->second) : nullptr;
+  return value ? *value : fallback;
 }
+
+int Store::getInteger(const std::string& key, int fallback) const { return valueOr(key, fallback); }
 
 void Store::setInteger(const std::string& key, int value) {
   values_[key] = value;
@@ -101,12 +104,7 @@ void Store::setInteger(const std::string& key, int value) {
   write();
 }
 
-bool Store::getBool(const std::string& key, bool fallback) const {
-  const auto it = values_.find(key);
-  return it != values_.end() && std::holds_alternative<bool>(it->second)
-             ? std::get<bool>(it->second)
-             : fallback;
-}
+bool Store::getBool(const std::string& key, bool fallback) const { return valueOr(key, fallback); }
 
 void Store::setBool(const std::string& key, bool value) {
   values_[key] = value;
@@ -115,12 +113,12 @@ void Store::setBool(const std::string& key, bool value) {
 }
 
 float Store::getFloat(const std::string& key, float fallback) const {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  if (const auto* f = std::get_if<float>(&it->second)) return *f;
   // A whole-numbered float reads back from the file as an integer.
-  if (const auto* i = std::get_if<int>(&it->second)) return static_cast<float>(*i);
-  return fallback;
+  const auto it = values_.find(key);
+  if (const auto* i = it != values_.end() ? std::get_if<int>(&it->second) : nullptr) {
+    return static_cast<float>(*i);
+  }
+  return valueOr(key, fallback);
 }
 
 void Store::setFloat(const std::string& key, float value) {
@@ -129,10 +127,7 @@ void Store::setFloat(const std::string& key, float value) {
 }
 
 std::string Store::getString(const std::string& key, const std::string& fallback) const {
-  const auto it = values_.find(key);
-  return it != values_.end() && std::holds_alternative<std::string>(it->second)
-             ? std::get<std::string>(it->second)
-             : fallback;
+  return valueOr(key, fallback);
 }
 
 void Store::setString(const std::string& key, const std::string& value) {

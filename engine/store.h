@@ -23,7 +23,8 @@ class Store {
   void setBool(const std::string& key, bool value);
   [[nodiscard]] float getFloat(const std::string& key, float fallback = 0) const;
   void setFloat(const std::string& key, float value);
-  [[nodiscard]] std::string getString(const std::string& key, const std::string& fallback = {}) const;
+  [[nodiscard]] std::string getString(const std::string& key,
+                                      const std::string& fallback = {}) const;
   void setString(const std::string& key, const std::string& value);
   void flush();
 
@@ -31,6 +32,9 @@ class Store {
   void reset();
 
  private:
+  // The value under key when it holds a T, else the fallback.
+  template <class T>
+  T valueOr(const std::string& key, const T& fallback) const;
   void write() const;
   using Value = std::variant<int, bool, float, std::string>;
   std::map<std::string, Value> values_;

@@ -11,7 +11,8 @@ namespace engine {
 
 class Texture : public Ref {
  public:
-  Texture(std::string name, Size size, bool placeholder) : name_(std::move(name)), size_(size), placeholder_(placeholder) {}
+  Texture(std::string name, Size size, bool placeholder)
+      : name_(std::move(name)), size_(size), placeholder_(placeholder) {}
   ~Texture() override;
   [[nodiscard]] const std::string& name() const { return name_; }
   // Pixel size, which is the content size in points.

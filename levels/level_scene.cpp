@@ -169,18 +169,20 @@ bool LevelScene::pressCornerButton(engine::Vec2 point) {
     return true;
   }
   if (pressable(levelButton_)) {
+    const bool leaves = !variant_.levelButtonPausesAudio;
+    if (!leaves) engine::Audio::instance().pauseAll();
     levelButton_->setOpacity(kPressed);
-    Leaving = true;
+    if (leaves) Leaving = true;
     playFeedback("Other button.mp3");
     levelButton_->runAction(pressAnimation());
-    levelButton_->runAction(act::sequence(act::delay(0.2), act::callFunc([this] {
+    levelButton_->runAction(act::sequence(act::delay(0.2), act::callFunc([this, leaves] {
                                             pushPopup("Ad_Popup");
                                             levelButton_->setOpacity(kIdle);
-                                            Leaving = false;
+                                            if (leaves) Leaving = false;
                                           })));
     return true;
   }
-  if (pressable(nextButton_)) {
+  if (pressable(nextButton_) && nextAllowed()) {
     playFeedback("Other button.mp3");
     nextButton_->setOpacity(kPressed);
     nextButton_->runAction(pressAnimation());

@@ -62,6 +62,9 @@ struct LevelVariant {
   // False for a level whose step tests consult `StepLock` themselves (level 4
   // guards only its category buttons with it).
   bool lockGuardsSteps = true;
+  // The ball game's level button: it pauses all audio at once and leaves
+  // `Leaving` clear while its pop-up is on its way.
+  bool levelButtonPausesAudio = false;
 };
 
 // Interface and feedback sounds: only when `MUSIC` is 1, once at volume 1,
@@ -133,12 +136,17 @@ class LevelScene : public engine::Layer {
   }
   // The Next button's hand-over, after its press.
   virtual void goNext();
+  // Whether the Next button takes a press; a level may hold it back while
+  // something covers it.
+  [[nodiscard]] virtual bool nextAllowed() const { return true; }
 
   // The background at the centre of the design space, turned with the screen.
   engine::Sprite* addBackground(const std::string& file);
   // The cheer 1 s and the Next entrance 1.5 s from now, each as a delay on
   // the node given (the layer by default).
   void levelEnd(engine::Node* cheerOn = nullptr, engine::Node* nextOn = nullptr);
+  // A new scene of the class pushed over the level, as the pop-ups come.
+  void pushPopup(const char* className);
 
   [[nodiscard]] engine::Size visibleSize() const { return visibleSize_; }
   [[nodiscard]] engine::Sprite* background() const { return background_; }
@@ -157,7 +165,6 @@ class LevelScene : public engine::Layer {
   bool pressCornerButton(engine::Vec2 point);
   void cheer();
   void nextEntrance();
-  void pushPopup(const char* className);
 
   LevelVariant variant_;
   engine::Size visibleSize_;

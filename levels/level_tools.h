@@ -11,7 +11,7 @@
 //                      dragged(brush_)->runAction(sequence(moveTo(0.5, work), ...,
 //                                                          goHome(brush_, [this] { ... })));
 //                    }
-//   stepTouchEnded:  missedDrop(*this, brush_, 0.51, &rubbing_);
+//   stepTouchEnded:  missedDrop(*this, brush_, kToolReArm, &rubbing_);
 // A rub step follows the finger instead and counts the move:
 //   stepTouchMoved:  if (follow(*this, brush_, p, probe_, {84, 0}) &&
 //                        rub(*this, rubbing_, kTeethRub, brush_.dragging, probe_, targetBox_) ==
@@ -145,6 +145,23 @@ void rubHint(LevelScene& scene, engine::Vec2 at, float sweep = 20);
 bool fingerFollow(LevelScene& scene, const Rubbing& rubbing, engine::Vec2 point,
                   engine::Node* probe, engine::Vec2 probeOffset = {});
 
+// Where a rub completes: a falling overlay at 10 or less, a rising one at 250
+// or more, a rubbing amount at 0.9 or more.
+inline constexpr float kOverlayCleared = 10;
+inline constexpr float kOverlayFilled = 250;
+inline constexpr float kAmountRubbed = 0.9F;
+// A tool's missed drop: home in 0.5 s, then armed again with its tray picture
+// in sight.
+inline constexpr double kToolReArm = 0.51;
+
+// What one counted move of a rub adds: to the bar, to each overlay's opacity
+// (falling or rising by this much), to the rubbing amount.
+struct RubRate {
+  double bar = 0;
+  int overlay = 0;
+  float amount = 0;
+};
+
 struct RubOverlay {
   engine::Node* node;
   // Opacity change per counted move (-2, +2).
@@ -159,9 +176,9 @@ struct RubStep {
   // Added to the bar per counted move.
   double barStep = 0.8;
   // The first overlay's opacity is the measure, unless `amountStep` is set.
-  std::vector<RubOverlay> overlays;
+  std::vector<RubOverlay> overlays{};
   float amountStep = 0;
-  float threshold = 10;
+  float threshold = kOverlayCleared;
   // The measure rises towards the threshold (+2 to 250, the amount to 0.9).
   bool rising = false;
   // The bar goes up after this delay, with "exit_sfx.mp3" when asked, and
@@ -210,5 +227,59 @@ CloseUp makeCloseUp(engine::Node* layer, bool withBackdrop);
 void openCloseUp(const CloseUp& closeUp);
 // Shrinks away; `then` moves the scene on.
 void closeCloseUp(const CloseUp& closeUp, std::function<void()> then);
+
+// --- The per-level values of the tools, by scene. ---
+namespace view2 {
+// Each tool alone, resting 500 right of its place.
+inline constexpr Slide kToolSlide{.distance = 500};
+inline constexpr RubRate kRub{.bar = 0.8, .overlay = 2};
+inline constexpr RubRate kBrushRub{.bar = 0.51, .amount = 0.005F};
+inline constexpr engine::Vec2 kTowelProbe{0, -680};
+inline constexpr engine::Vec2 kToothbrushProbe{84, 0};
+inline constexpr double kFingerRubReArm = 0.1;
+}  // namespace view2
+
+namespace view3 {
+// One tray picture carrying the tools.
+inline constexpr Slide kTraySlide{.distance = 500};
+inline constexpr RubRate kRub = view2::kRub;
+inline constexpr RubRate kAmountRub = view2::kBrushRub;
+inline constexpr engine::Vec2 kShowerProbe{-140, -40};
+inline constexpr engine::Vec2 kTowelProbe{0, -680};
+inline constexpr double kFingerRubReArm = 0.2;
+}  // namespace view3
+
+namespace view6 {
+// The needle's tray comes in with the entry sound and leaves without one; the
+// dragged node's own box is tested.
+inline constexpr Slide kNeedleTrayIn{.distance = 500};
+inline constexpr Slide kNeedleTrayOut{.distance = 500, .sound = false};
+}  // namespace view6
+
+namespace view10 {
+// The child is dragged itself; its glide home also takes 0.5 s.
+inline constexpr engine::Vec2 kChildProbe{0, 200};
+inline constexpr double kChildReArm = 0.5;
+}  // namespace view10
+
+namespace view11 {
+inline constexpr Slide kArmTray{.distance = 800};
+inline constexpr Slide kLegTray{.distance = 500, .side = Side::Left};
+inline constexpr RubRate kRub{.bar = 0.8, .overlay = 2};
+// The finger rub of the cream, done at 120 or less.
+inline constexpr RubRate kCreamRub{.bar = 0.8, .overlay = 2};
+inline constexpr float kCreamRubbed = 120;
+// The towel on the blood, done at 100 or less.
+inline constexpr RubRate kBloodRub{.bar = 1.2, .overlay = 2};
+inline constexpr float kBloodRubbed = 100;
+inline constexpr engine::Vec2 kZoomProbe{-90, 60};
+inline constexpr double kFingerRubReArm = 0.1;
+}  // namespace view11
+
+namespace view12 {
+// The clock's tray and the lamp's.
+inline constexpr Slide kTraySlide{.distance = 800};
+inline constexpr RubRate kRub{.bar = 0.8, .overlay = 2};
+}  // namespace view12
 
 }  // namespace levels

@@ -59,12 +59,7 @@ bool Ad_Popup::init() {
   iconFrame_ = Gen.GetSprite(this, 1, "Ad_icon.png", {2000, 2000}, 10);
   iconFrame_->runAction(menus::pulseForever(1, 1.03F));
 
-  if (Vessora::isIconADLoaded()) {
-    iconFrame_->setPosition(630, static_cast<float>(700 - ToolPosI5));
-    Vessora::showIconAd(630, 570, 100, 85);
-  } else {
-    Vessora::hideIconAd();
-  }
+  menus::showIconAdOver(iconFrame_, {630, static_cast<float>(700 - ToolPosI5)}, 630, 570, 100, 85);
   return true;
 }
 
@@ -82,11 +77,7 @@ bool Ad_Popup::onTouchBegan(const engine::Touch& touch) {
   } else if (menus::hits(no_, point) && !locked()) {
     pressNo();
   }
-  if (menus::hits(sponsor_, point) && sponsor_->isVisible()) {
-    menus::playSound("tapbutton.mp3", static_cast<float>(MUSIC));
-    sponsor_->runAction(act::sequence(act::scaleTo(0.2, 0.9F), act::scaleTo(0.2, 1)));
-    AdSponsor::showVideoSponsorAds();
-  }
+  if (menus::hits(sponsor_, point) && sponsor_->isVisible()) menus::pressPopupSponsor(sponsor_);
   return true;
 }
 

@@ -29,6 +29,10 @@ constexpr uint8_t kPressed = 254;
 engine::FiniteAction* slideIn(engine::Vec2 by) {
   return act::sequence(act::delay(0.5), act::easeBackOut(act::moveBy(0.5, by)));
 }
+// A button's slide-in: it is fully opaque, and so live, once it has arrived.
+engine::FiniteAction* buttonSlideIn(engine::Vec2 by) {
+  return act::sequence(slideIn(by), act::fadeIn(0));
+}
 
 }  // namespace
 
@@ -111,9 +115,9 @@ void CharSelection::buildButtons() {
   if (!ISMOREGAMES) moreGames_->setPosition(GeneratorClass2::kParked);
   moreGames_->runAction(menus::bounceForever(true));
 
-  sponsor_->runAction(slideIn({500, 0}));
-  levelButton_->runAction(slideIn({500, 0}));
-  moreGames_->runAction(act::sequence(slideIn({-500, 0}), act::callFunc([this] {
+  sponsor_->runAction(buttonSlideIn({500, 0}));
+  levelButton_->runAction(buttonSlideIn({500, 0}));
+  moreGames_->runAction(act::sequence(buttonSlideIn({-500, 0}), act::callFunc([this] {
                                         moreGames_->runAction(menus::bounceForever());
                                       })));
 }

@@ -74,12 +74,7 @@ bool LoadingScreen::init() {
   sponsor_ = Gen.GetSprite(this, 0.8F, "P_YouTubeIcon_YT.png", {104, 460}, 12);
   sponsor_->runAction(menus::pulseForever(0.9F, 0.8F));
 
-  if (Vessora::isIconADLoaded()) {
-    iconFrame_->setPosition(404, 460);
-    Vessora::showIconAd(404, 485, 100, 85);
-  } else {
-    Vessora::hideIconAd();
-  }
+  menus::showIconAdOver(iconFrame_, {404, 460}, 404, 485, 100, 85);
   strip_.build(this, shell::LevelStrip::Layout::Row, shell::kLevelCount,
                shell::LevelStrip::Order::LeastPlayed,
                [this](engine::ui::Widget* sender, engine::ui::TouchEvent event) {

@@ -71,12 +71,7 @@ bool MainScreen::init() {
 
   iconFrame_ = Gen.GetSprite(this, 1, "Ad_icon.png", {2948, 2670}, 50);
   iconFrame_->runAction(menus::pulseForever(1.1F, 1));
-  if (Vessora::isIconADLoaded()) {
-    iconFrame_->setPosition(102, 518);
-    Vessora::showIconAd(102, 528, 90, 90);
-  } else {
-    Vessora::hideIconAd();
-  }
+  menus::showIconAdOver(iconFrame_, {102, 518}, 102, 528, 90, 90);
   sponsor_ = Gen.GetSprite(this, 0.7F, "P_YouTubeIcon_YT.png", {658, -44}, 12);
   sponsor_->runAction(menus::pulseForever(0.8F, 0.7F));
 

@@ -6,6 +6,7 @@
 #include "engine/input.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "shell/bridges.h"
 #include "shell/globals.h"
 
 namespace menus {
@@ -55,6 +56,22 @@ engine::FiniteAction* rock(float a, float b, float c, float d) {
   return act::repeat(act::sequence(act::rotateTo(0.5, a), act::rotateTo(0.5, b),
                                    act::rotateTo(0.5, c), act::rotateTo(0.5, d)),
                      kForever);
+}
+
+void showIconAdOver(engine::Node* frame, engine::Vec2 framePosition, float x, float y, float width,
+                    float height) {
+  if (Vessora::isIconADLoaded()) {
+    frame->setPosition(framePosition);
+    Vessora::showIconAd(x, y, width, height);
+  } else {
+    Vessora::hideIconAd();
+  }
+}
+
+void pressPopupSponsor(engine::Node* sponsor) {
+  playSound("tapbutton.mp3", static_cast<float>(MUSIC));
+  sponsor->runAction(act::sequence(act::scaleTo(0.2, 0.9F), act::scaleTo(0.2, 1)));
+  AdSponsor::showVideoSponsorAds();
 }
 
 void playButtonSound(const char* file) {

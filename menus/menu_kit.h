@@ -49,6 +49,14 @@ engine::Action* pulseForever(float to, float back);
 // Rotate through the four angles, 0.5 s each, for ever in practice.
 engine::FiniteAction* rock(float a, float b, float c, float d);
 
+// The icon ad, when one has loaded: its frame moves to `framePosition` and the
+// ad covers the rectangle (x, y, width, height); otherwise the ad is hidden.
+void showIconAdOver(engine::Node* frame, engine::Vec2 framePosition, float x, float y, float width,
+                    float height);
+// A pop-up's video-sponsor icon answering a tap: its sound at volume MUSIC, a
+// short squeeze and the sponsor page.
+void pressPopupSponsor(engine::Node* sponsor);
+
 // Plays an interface sound when the sound is on; its id goes to MuteSnd2.
 void playButtonSound(const char* file);
 // Plays a sound once at volume `volume`, whatever the switch says.

@@ -43,12 +43,7 @@ bool PopupLevelScreen::init() {
   moreGames_->runAction(menus::bounceForever());
   iconFrame_ = Gen.GetSprite(this, 1, "Ad_icon.png", {10650, -10}, 8);
   iconFrame_->runAction(menus::pulseForever(1.1F, 1));
-  if (Vessora::isIconADLoaded()) {
-    iconFrame_->setPosition(650, -10);
-    Vessora::showIconAd(650, 105, 90, 90);
-  } else {
-    Vessora::hideIconAd();
-  }
+  menus::showIconAdOver(iconFrame_, {650, -10}, 650, 105, 90, 90);
   sponsor_ =
       Gen.GetSprite(this, 1, "P_YouTubeIcon_YT.png", {384, static_cast<float>(850 + ToolPosI5)}, 8);
   sponsor_->runAction(act::sequence(
@@ -96,11 +91,7 @@ bool PopupLevelScreen::onTouchBegan(const engine::Touch& touch) {
     moreGames_->runAction(act::sequence(menus::pressAnimation(), act::fadeIn(0.2)));
     Vessora::showMoreApps();
   }
-  if (menus::hits(sponsor_, point) && sponsor_->isVisible()) {
-    menus::playSound("tapbutton.mp3", static_cast<float>(MUSIC));
-    sponsor_->runAction(act::sequence(act::scaleTo(0.2, 0.9F), act::scaleTo(0.2, 1)));
-    AdSponsor::showVideoSponsorAds();
-  }
+  if (menus::hits(sponsor_, point) && sponsor_->isVisible()) menus::pressPopupSponsor(sponsor_);
   return true;
 }
 

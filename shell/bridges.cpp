@@ -57,18 +57,9 @@ void deliver(void (VessoraRewardListener::*event)()) {
   }
 }
 
-}  // namespace
-
-// --- The activity. ---
-
-engine::Scene* AdSponsor::createScene() {
-  auto* scene = engine::Scene::create("AdSponsor");
-  if (auto* layer = create(); scene && layer) scene->addChild(layer);
-  return scene;
-}
-
-AdSponsor* AdSponsor::create() {
-  auto* layer = new AdSponsor();
+// The bridge layers are made like any layer: handed to the pool once set up.
+template <class T>
+T* adopt(T* layer) {
   if (!layer->init()) {
     delete layer;
     return nullptr;
@@ -76,6 +67,21 @@ AdSponsor* AdSponsor::create() {
   layer->autorelease();
   return layer;
 }
+
+template <class T>
+engine::Scene* sceneHolding(const char* name) {
+  auto* scene = engine::Scene::create(name);
+  if (auto* layer = T::create(); scene && layer) scene->addChild(layer);
+  return scene;
+}
+
+}  // namespace
+
+// --- The activity. ---
+
+engine::Scene* AdSponsor::createScene() { return sceneHolding<AdSponsor>("AdSponsor"); }
+
+AdSponsor* AdSponsor::create() { return adopt(new AdSponsor()); }
 
 void AdSponsor::RateGame() { callVoid(kClassPath, "Review_Popup", "()V"); }
 
@@ -144,21 +150,9 @@ void Vessora::removeVessoraRewardListener() { vessoraRewardListener = nullptr; }
 
 // --- Native ads. ---
 
-engine::Scene* VSXNativeJNI::createScene() {
-  auto* scene = engine::Scene::create("VSXNativeJNI");
-  if (auto* layer = create(); scene && layer) scene->addChild(layer);
-  return scene;
-}
+engine::Scene* VSXNativeJNI::createScene() { return sceneHolding<VSXNativeJNI>("VSXNativeJNI"); }
 
-VSXNativeJNI* VSXNativeJNI::create() {
-  auto* layer = new VSXNativeJNI();
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
-}
+VSXNativeJNI* VSXNativeJNI::create() { return adopt(new VSXNativeJNI()); }
 
 void VSXNativeJNI::hideNativeAds() { callVoid(kClassPath, "hideNativeAds", "()V"); }
 

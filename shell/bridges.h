@@ -60,6 +60,8 @@ class Vessora {
   static void hideRectangleBanner();
   // A design rectangle (centre x, y; width, height), sent in frame pixels.
   static void showIconAd(float x, float y, float width, float height);
+  // The same conversion of the empty box at the origin, which reaches the
+  // service as (0, frame height, 0, 0).
   static void hideIconAd();
   static void showRewardAds();
   static void showAppOpenAD();

@@ -5,7 +5,6 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/runner.h"
-#include "engine/scene.h"
 #include "shell/bridges.h"
 #include "shell/globals.h"
 
@@ -51,11 +50,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     soundID = audio.play(kMusic, true, static_cast<float>(MUSIC));
   }
 
-  auto& registry = engine::Registry::instance();
-  auto* first = registry.hasScene("LoadingScreenStart")
-                    ? registry.makeScene("LoadingScreenStart")
-                    : engine::Scene::create("LoadingScreenStart");
-  if (first) director.runWithScene(first);
+  if (auto* first = engine::Registry::instance().makeScene("LoadingScreenStart")) {
+    director.runWithScene(first);
+  }
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "engine/actions.h"
 #include "engine/audio.h"
@@ -85,6 +86,45 @@ engine::ProgressTimer* withBack(engine::ProgressTimer* timer, const std::string&
   return timer;
 }
 
+engine::Label* placeLabel(engine::Node* parent, engine::Label* label, engine::Vec2 pos,
+                          engine::Color3 color, int z) {
+  if (!label) return nullptr;
+  label->setPosition(pos);
+  label->setTextColor({color.r, color.g, color.b, 255});
+  return attach(parent, label, z);
+}
+
+// One pulse of the scale hints: placed, grown, shrunk back.
+engine::FiniteAction* pulse(engine::Vec2 pos, float peak) {
+  return act::sequence(act::place(pos), act::scaleTo(0.3, peak), act::scaleTo(0.3, 1));
+}
+
+// The point off-screen on the side `dir` names (1 left, 2 right, 3 above,
+// 4 below), keeping the other coordinate of `keep`; none for another `dir`.
+std::optional<engine::Vec2> offScreen(int dir, engine::Vec2 keep) {
+  const auto off = static_cast<float>(ToolPosI5);
+  switch (dir) {
+    case 1:
+      return engine::Vec2(-1000 - off, keep.y);
+    case 2:
+      return engine::Vec2(2000 + off, keep.y);
+    case 3:
+      return engine::Vec2(keep.x, 2000 + off);
+    case 4:
+      return engine::Vec2(keep.x, -1000 - off);
+    default:
+      return std::nullopt;
+  }
+}
+
+// After `delay`, the slide and its gated sound start together.
+void slide(engine::Node* node, engine::Vec2 target, float duration, float delay,
+           const char* sound) {
+  node->runAction(act::sequence(act::delay(delay),
+                                act::spawn(act::callFunc([sound] { playFeedback(sound); }),
+                                           act::easeBackInOut(act::moveTo(duration, target)))));
+}
+
 constexpr engine::Vec2 kFromLeft{0, 0.5F};
 constexpr engine::Vec2 kHorizontal{1, 0};
 constexpr engine::Vec2 kFromBottom{0.5F, 0};
@@ -149,23 +189,19 @@ engine::Vec2 GeneratorClass2::GetCenter(const engine::Node* node) const {
 engine::Label* GeneratorClass2::createLabelSystem(engine::Node* parent, const std::string& text,
                                                   const std::string& font, engine::Vec2 pos,
                                                   float size, engine::Color3 color, int z) {
-  auto* label = engine::Label::createWithSystemFont(text, font, size, {}, engine::HAlign::Left,
-                                                    engine::VAlign::Top);
-  if (!label) return nullptr;
-  label->setPosition(pos);
-  label->setTextColor({color.r, color.g, color.b, 255});
-  return attach(parent, label, z);
+  return placeLabel(parent,
+                    engine::Label::createWithSystemFont(text, font, size, {}, engine::HAlign::Left,
+                                                        engine::VAlign::Top),
+                    pos, color, z);
 }
 
 engine::Label* GeneratorClass2::createLabel(engine::Node* parent, const std::string& text,
                                             const std::string& fontFile, engine::Vec2 pos,
                                             float size, engine::Color3 color, int z) {
-  auto* label = engine::Label::createWithTTF(text, fontFile, size, {}, engine::HAlign::Left,
-                                             engine::VAlign::Top);
-  if (!label) return nullptr;
-  label->setPosition(pos);
-  label->setTextColor({color.r, color.g, color.b, 255});
-  return attach(parent, label, z);
+  return placeLabel(parent,
+                    engine::Label::createWithTTF(text, fontFile, size, {}, engine::HAlign::Left,
+                                                 engine::VAlign::Top),
+                    pos, color, z);
 }
 
 // --- Progress bars. ---
@@ -186,16 +222,14 @@ engine::ProgressTimer* GeneratorClass2::GetHorizontalProgress(engine::Node* pare
                                                               const std::string& back,
                                                               const std::string& fill,
                                                               engine::Vec2 pos) {
-  auto* timer = attach(parent, place(makeBar(fill, kFromLeft, kHorizontal), scale, pos));
-  return withBack(timer, back);
+  return withBack(GetHorizontalProgress(parent, scale, fill, pos), back);
 }
 
 engine::ProgressTimer* GeneratorClass2::GetVerticalProgress(engine::Node* parent, float scale,
                                                             const std::string& back,
                                                             const std::string& fill,
                                                             engine::Vec2 pos) {
-  auto* timer = attach(parent, place(makeBar(fill, kFromBottom, kVertical), scale, pos));
-  return withBack(timer, back);
+  return withBack(GetVerticalProgress(parent, scale, fill, pos), back);
 }
 
 // --- Skeletons and particles. ---
@@ -248,9 +282,7 @@ engine::Sprite* GeneratorClass2::makeHint(engine::Node* parent, const std::strin
 void GeneratorClass2::SetScaleInstruction(engine::Node* parent, engine::Vec2 pos, float delay) {
   if (auto* hint = makeHint(parent, "Indication.png", kHintTag, {0.1F, 0.9F})) {
     hint->runAction(act::sequence(
-        act::delay(delay), act::repeat(act::sequence(act::place(pos), act::scaleTo(0.3, 1.1F),
-                                                     act::scaleTo(0.3, 1), act::delay(0.2)),
-                                       kRepeat)));
+        act::delay(delay), act::repeat(act::sequence(pulse(pos, 1.1F), act::delay(0.2)), kRepeat)));
   }
 }
 
@@ -287,8 +319,7 @@ void GeneratorClass2::SetMoveInstruction(engine::Node* parent, engine::Vec2 from
 void GeneratorClass2::SetScaleInstruction(engine::Node* parent, engine::Vec2 pos, int tag,
                                           int /*ignored*/) {
   if (auto* hint = makeHint(parent, "Indication.png", tag, {0.1F, 0.9F})) {
-    hint->runAction(act::repeatForever(act::sequence(act::place(pos), act::scaleTo(0.3, 1.1F),
-                                                     act::scaleTo(0.3, 1), act::delay(0.2))));
+    hint->runAction(act::repeatForever(act::sequence(pulse(pos, 1.1F), act::delay(0.2))));
   }
 }
 
@@ -307,8 +338,7 @@ void GeneratorClass2::SetArrowInstruction(engine::Node* parent, engine::Vec2 pos
 void GeneratorClass2::SetRoundInstruction(engine::Node* parent, engine::Vec2 pos, int tag,
                                           int /*ignored*/) {
   if (auto* hint = makeHint(parent, "TLX_1902020_CMN_UT_RedRoundHint.png", tag, {0.5F, 0.5F})) {
-    hint->runAction(act::repeatForever(
-        act::sequence(act::place(pos), act::scaleTo(0.3, 1.2F), act::scaleTo(0.3, 1))));
+    hint->runAction(act::repeatForever(pulse(pos, 1.2F)));
   }
 }
 
@@ -384,54 +414,16 @@ void GeneratorClass2::ObjEntryEffect(engine::Node* node, engine::Vec2 pos, int d
                                      float delay, bool flag) {
   effectFlag_ = flag;
   if (!node) return;
-  const auto off = static_cast<float>(ToolPosI5);
-  switch (dir) {
-    case 1:
-      node->setPosition(-1000 - off, pos.y);
-      break;
-    case 2:
-      node->setPosition(2000 + off, pos.y);
-      break;
-    case 3:
-      node->setPosition(pos.x, 2000 + off);
-      break;
-    case 4:
-      node->setPosition(pos.x, -1000 - off);
-      break;
-    default:
-      break;
-  }
-  node->runAction(act::sequence(act::delay(delay),
-                                act::spawn(act::callFunc([] { playFeedback("entry_sfx.mp3"); }),
-                                           act::easeBackInOut(act::moveTo(duration, pos)))));
+  if (auto start = offScreen(dir, pos)) node->setPosition(*start);
+  slide(node, pos, duration, delay, "entry_sfx.mp3");
 }
 
 void GeneratorClass2::ObjExitEffect(engine::Node* node, int dir, float duration, float delay,
                                     bool flag) {
   effectFlag_ = flag;
   if (!node) return;
-  const auto off = static_cast<float>(ToolPosI5);
-  const auto at = node->position();
-  engine::Vec2 target;
-  switch (dir) {
-    case 1:
-      target = {-1000 - off, at.y};
-      break;
-    case 2:
-      target = {2000 + off, at.y};
-      break;
-    case 3:
-      target = {at.x, 2000 + off};
-      break;
-    case 4:
-      target = {at.x, -1000 - off};
-      break;
-    default:
-      break;
-  }
-  node->runAction(act::sequence(act::delay(delay),
-                                act::spawn(act::callFunc([] { playFeedback("exit_sfx.mp3"); }),
-                                           act::easeBackInOut(act::moveTo(duration, target)))));
+  slide(node, offScreen(dir, node->position()).value_or(engine::Vec2()), duration, delay,
+        "exit_sfx.mp3");
 }
 
 // --- Stored counters. ---

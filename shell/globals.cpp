@@ -60,11 +60,15 @@ void resetGameState() {
 
 namespace {
 
+// Leaves `out` as it was unless the whole text is a number.
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
+  T value{};
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end) return false;
+  out = value;
+  return true;
 }
 
 void addInt(const char* name, int& variable) {
@@ -157,6 +161,10 @@ void registerGlobals() {
   registry.addGlobal(
       "vessoraRewardListener",
       [] { return nlohmann::json(vessoraRewardListener.load() != nullptr); },
+      [](const std::string&) { return false; });
+  // The toolkit object: there for the dump, nothing to set.
+  registry.addGlobal(
+      "Gen", [] { return nlohmann::json("GeneratorClass2"); },
       [](const std::string&) { return false; });
 }
 

@@ -37,6 +37,9 @@ class AudioSink {
   virtual void uncacheAll() = 0;
 };
 
+// The font the project installs, for text whose font is missing.
+inline constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
 enum class TextAlign { Left, Center, Right };
 
 // Text to be rendered into a picture.

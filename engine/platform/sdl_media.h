@@ -12,8 +12,6 @@
 
 namespace engine::platform {
 
-inline constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
 class SdlMedia final : public Media {
  public:
   SdlMedia();

@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 
+#include "engine/application.h"
+#include "engine/director.h"
 #include "engine/log.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_media.h"
@@ -134,6 +136,7 @@ class WindowBackend final : public Backend {
     sdlReady_ = true;
     const int w = static_cast<int>(frame.width);
     const int h = static_cast<int>(frame.height);
+    title_ = title;
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE);
     if (window_) {
@@ -212,6 +215,12 @@ class WindowBackend final : public Backend {
 
   void present() override {
     if (!target_) return;
+    // The window carries the name of the game's view, which the game may set after start.
+    if (const RenderView* view = Director::instance().renderView();
+        view && view->name() != title_) {
+      title_ = view->name();
+      SDL_SetWindowTitle(window_, title_.c_str());
+    }
     SDL_SetRenderTarget(sdlRenderer_, nullptr);
     SDL_RenderSetClipRect(sdlRenderer_, nullptr);
     SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
@@ -249,6 +258,7 @@ class WindowBackend final : public Backend {
   }
 
   Size frame_{768, 1024};
+  std::string title_;
   bool sdlReady_ = false;
   bool minimised_ = false;
   SDL_Window* window_ = nullptr;

@@ -17,13 +17,7 @@ Ptr<Sprite> pictureOrNone(const std::string& file) {
 
 Button* Button::create(const std::string& normal, const std::string& pressed,
                        const std::string& disabled) {
-  auto* button = new Button(normal, pressed, disabled);
-  if (!button->init()) {
-    delete button;
-    return nullptr;
-  }
-  button->autorelease();
-  return button;
+  return autoreleasedOrNull(new Button(normal, pressed, disabled));
 }
 
 Button::Button(std::string normal, std::string pressed, std::string disabled)

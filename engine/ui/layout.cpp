@@ -6,15 +6,7 @@
 
 namespace engine::ui {
 
-Layout* Layout::create() {
-  auto* layout = new Layout();
-  if (!layout->init()) {
-    delete layout;
-    return nullptr;
-  }
-  layout->autorelease();
-  return layout;
-}
+Layout* Layout::create() { return autoreleasedOrNull(new Layout()); }
 
 Layout::Layout() = default;
 

@@ -5,15 +5,7 @@
 
 namespace engine::ui {
 
-PageView* PageView::create() {
-  auto* view = new PageView();
-  if (!view->init()) {
-    delete view;
-    return nullptr;
-  }
-  view->autorelease();
-  return view;
-}
+PageView* PageView::create() { return autoreleasedOrNull(new PageView()); }
 
 PageView::PageView() = default;
 

@@ -18,15 +18,7 @@ double easeOut(double t) { return 1 - std::pow(1 - t, 3); }
 
 }  // namespace
 
-ScrollView* ScrollView::create() {
-  auto* view = new ScrollView();
-  if (!view->init()) {
-    delete view;
-    return nullptr;
-  }
-  view->autorelease();
-  return view;
-}
+ScrollView* ScrollView::create() { return autoreleasedOrNull(new ScrollView()); }
 
 ScrollView::ScrollView() = default;
 

@@ -12,15 +12,7 @@ constexpr float kDefaultFrameHeight = 1024;
 
 }  // namespace
 
-WebView* WebView::create() {
-  auto* view = new WebView();
-  if (!view->init()) {
-    delete view;
-    return nullptr;
-  }
-  view->autorelease();
-  return view;
-}
+WebView* WebView::create() { return autoreleasedOrNull(new WebView()); }
 
 WebView::WebView() = default;
 

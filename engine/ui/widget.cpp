@@ -28,15 +28,7 @@ bool passesClip(const Node* node, Vec2 world) {
 
 }  // namespace
 
-Widget* Widget::create() {
-  auto* widget = new Widget();
-  if (!widget->init()) {
-    delete widget;
-    return nullptr;
-  }
-  widget->autorelease();
-  return widget;
-}
+Widget* Widget::create() { return autoreleasedOrNull(new Widget()); }
 
 Widget::Widget() { setAnchorPoint({0.5F, 0.5F}); }
 
@@ -118,6 +110,10 @@ void Widget::onEnter() {
 }
 
 void Widget::onExit() {
+  // A widget that leaves the scene while pressed hears no more of that touch:
+  // it ends the press as the dispatcher would have, so it neither stays
+  // highlighted nor leaves a scrolling ancestor holding on to it.
+  if (tracking_ && listener_->onCancelled) listener_->onCancelled(Touch{});
   Director::instance().events().removeListener(listener_.get());
   Node::onExit();
 }

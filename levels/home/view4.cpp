@@ -6,7 +6,6 @@
 
 #include "engine/actions.h"
 #include "engine/director.h"
-#include "engine/runner.h"
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
 #include "shell/child.h"
@@ -116,6 +115,8 @@ void View4::stepTouchBegan(engine::Vec2 point) {
   }
 }
 
+bool View4::nextAllowed() const { return card_->scale() == 0; }
+
 bool View4::pressCardButton(engine::Vec2 point) {
   if (card_->scale() != 1) return false;
   if (armedAt(cardButton1_, point, 255)) {
@@ -123,13 +124,10 @@ bool View4::pressCardButton(engine::Vec2 point) {
     resetOutfit();
     cardButton1_->setOpacity(254);
     cardButton1_->runAction(levels::pressAnimation());
-    cardButton1_->runAction(
-        act::sequence(act::delay(0.2), act::callFunc([this] {
-                        if (auto* popup = engine::Registry::instance().makeScene("Ad_Popup")) {
-                          engine::Director::instance().pushScene(popup);
-                        }
-                        cardButton1_->setOpacity(255);
-                      })));
+    cardButton1_->runAction(act::sequence(act::delay(0.2), act::callFunc([this] {
+                                            pushPopup("Ad_Popup");
+                                            cardButton1_->setOpacity(255);
+                                          })));
     return true;
   }
   if (armedAt(cardButton2_, point, 255)) {

@@ -27,6 +27,8 @@ class View4 : public levels::LevelScene {
   void buildContent() override;
   void AllTouchSet() override;
   void stepTouchBegan(engine::Vec2 point) override;
+  // Not while the fail card is up, or on its way.
+  [[nodiscard]] bool nextAllowed() const override;
 
   bool pressCardButton(engine::Vec2 point);
   bool openCategory(int n, engine::Vec2 point);

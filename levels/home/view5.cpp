@@ -126,7 +126,7 @@ void View5::AllTouchSet() {
       break;
     case 8:
       lunchBoxLid_->setOpacity(254);
-      tapHint(convertToNodeSpace(lunchBox_->convertToWorldSpace(lunchBoxLid_->position())));
+      tapHint(inLayer(lunchBoxLid_));
       break;
     default:
       break;
@@ -209,11 +209,11 @@ void View5::stepTouchMoved(engine::Vec2 point) {
 }
 
 void View5::stepTouchEnded(engine::Vec2 /*point*/) {
-  if (levels::missedDrop(*this, glassTool_, 0.51)) {
+  if (levels::missedDrop(*this, glassTool_, levels::kToolReArm)) {
     glassShadow_->runAction(act::sequence(act::delay(0.5), act::show()));
     return;
   }
-  for (auto& food : foods_) levels::missedDrop(*this, food, 0.51);
+  for (auto& food : foods_) levels::missedDrop(*this, food, levels::kToolReArm);
 }
 
 void View5::pour() {
@@ -277,9 +277,6 @@ void View5::endMeal() {
 }
 
 void View5::packLunch() {
-  const auto inLayer = [this](const engine::Node* node) {
-    return convertToNodeSpace(node->parent()->convertToWorldSpace(node->position()));
-  };
   dish3Food_->setVisible(false);
   copy_->setTexture(kFood1);
   copy_->setScale(1);
@@ -292,6 +289,10 @@ void View5::packLunch() {
                                    StepNo = 8;
                                    scheduleAllTouchSet(0.51);
                                  })));
+}
+
+engine::Vec2 View5::inLayer(const engine::Node* node) const {
+  return convertToNodeSpace(node->parent()->convertToWorldSpace(node->position()));
 }
 
 void View5::closeLunchBox() {

@@ -34,6 +34,8 @@ class View5 : public levels::LevelScene {
   void endMeal();
   void packLunch();
   void closeLunchBox();
+  // A child's position in the layer's space.
+  [[nodiscard]] engine::Vec2 inLayer(const engine::Node* node) const;
 
   engine::SkeletonNode* child_ = nullptr;
   engine::Sprite* glass_ = nullptr;

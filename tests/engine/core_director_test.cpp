@@ -65,10 +65,23 @@ TEST_F(DirectorTest, FirstSceneRunsAtOnceAndIsTraced) {
   EXPECT_EQ(Trace::instance().events()[0]["t"], 0.0);
 }
 
+// A node that counts its per-frame updates.
+class Ticker : public Node {
+ public:
+  static Ticker* create() {
+    auto* ticker = new Ticker();
+    ticker->autorelease();
+    return ticker;
+  }
+  void update(float /*dt*/) override { ++ticks; }
+  int ticks = 0;
+};
+
 TEST_F(DirectorTest, PushFreezesTheCoveredSceneAndPopResumesItUnchanged) {
   Director& director = Director::instance();
-  Node* node = Node::create();
+  Ticker* node = Ticker::create();
   scene_->addChild(node);
+  node->scheduleUpdate();
   node->runAction(act::moveBy(1, {60, 0}));
   int firedAt = -1;
   node->scheduleOnce([&](float) { firedAt = frameNumber(); }, 0.5, "k");
@@ -84,10 +97,12 @@ TEST_F(DirectorTest, PushFreezesTheCoveredSceneAndPopResumesItUnchanged) {
   director.queueTouchUp({10, 10});
   EXPECT_NEAR(node->x(), 16, 1e-3);
 
+  EXPECT_EQ(node->ticks, 16);
   frames(60);
   tap();
   frames();
   EXPECT_NEAR(node->x(), 16, 1e-3);
+  EXPECT_EQ(node->ticks, 16);
   EXPECT_EQ(firedAt, -1);
   EXPECT_EQ(below.began, 1);
   EXPECT_EQ(below.ended, 0);
@@ -97,6 +112,7 @@ TEST_F(DirectorTest, PushFreezesTheCoveredSceneAndPopResumesItUnchanged) {
   EXPECT_EQ(director.runningScene(), scene_);
   frames();
   EXPECT_NEAR(node->x(), 17, 1e-3);
+  EXPECT_EQ(node->ticks, 17);
   frames(20);
   // 14 frames were left on the timer when it froze at frame 16; it thawed at frame 78.
   EXPECT_EQ(firedAt, 92);
@@ -254,6 +270,23 @@ TEST_F(DirectorTest, StoppedFrameLoopStopsTime) {
   director.startAnimation();
   frames(10);
   EXPECT_NEAR(node->x(), 20, 1e-3);
+}
+
+TEST_F(DirectorTest, ClockIsTheSumOfItsFramesWithoutDrift) {
+  Director& director = Director::instance();
+  Node* node = Node::create();
+  scene_->addChild(node);
+  std::vector<double> stamps;
+  node->schedule([&](float) { stamps.push_back(director.time()); }, 7.5, "stamp");
+  // A plain running sum of 1/60 reads 59.999999999997875 after 60 s and is
+  // hundreds of rounding steps off by ten minutes.
+  for (int second = 1; second <= 600; ++second) {
+    frames(60);
+    ASSERT_DOUBLE_EQ(director.time(), second) << "after " << second << " s";
+  }
+  ASSERT_EQ(stamps.size(), 80U);
+  EXPECT_EQ(stamps[0], 7.5);
+  EXPECT_EQ(stamps[7], 60.0);
 }
 
 TEST_F(DirectorTest, ResetFreesEverything) {

@@ -109,6 +109,24 @@ TEST_F(InputTest, PausedNodesAndNodesOutsideTheRunningSceneHearNothing) {
   EXPECT_EQ(log_, (std::vector<std::string>{"live began 1024", "live moved", "live ended"}));
 }
 
+TEST_F(InputTest, AClaimerThatIsPausedOrLeavesTheSceneMidTouchHearsNoMore) {
+  Director& director = Director::instance();
+  listener(scene_, "paused", 0, true, false);
+  listener(scene_, "taken off", 0, true, false);
+  listener(scene_, "live", 0, true, false);
+  Node* paused = scene_->children()[0];
+  Ptr<Node> takenOff = scene_->children()[1];
+  director.queueTouchDown({0, 0});
+  frames();
+  paused->pause();
+  takenOff->removeFromParent(false);
+  director.queueTouchMove({0, 10});
+  director.queueTouchUp({0, 10});
+  frames();
+  EXPECT_EQ(log_, (std::vector<std::string>{"live began 1024", "taken off began 1024",
+                                            "paused began 1024", "live moved", "live ended"}));
+}
+
 TEST_F(InputTest, KeyReleasedReachesKeyListenersOfTheRunningScene) {
   Director& director = Director::instance();
   std::vector<int> codes;

@@ -1,4 +1,6 @@
+#include <cmath>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/particle_system.h"
 #include "media_fixture.h"
@@ -113,6 +115,33 @@ TEST_F(ParticleTest, GroupedParticlesFollowTheSystemFreeOnesStayBehind) {
     EXPECT_NEAR(after - before, c.follows ? 300 : 0, 1) << static_cast<int>(c.type);
     system->removeFromParent();
   }
+}
+
+TEST_F(ParticleTest, RadialParticlesCircleInFromTheOuterRadius) {
+  // One particle, from a file whose picture is named rather than embedded:
+  // radius 100 towards 20 over its 1 s life, turning 90 degrees a second.
+  auto* system = ParticleSystem::create("orbit.plist");
+  system->setPosition(300, 400);
+  scene_->addChild(system);
+  for (int i = 0; i < 120 && system->particleCount() == 0; ++i) advance(kMediaFrame);
+  ASSERT_EQ(system->particleCount(), 1);
+  system->stopSystem();
+  auto where = [&] {
+    RecordingRenderer recorder;
+    system->visit(recorder, Transform::identity());
+    EXPECT_EQ(recorder.batches.at(0).texture->name(), "box.png");
+    Vec2 sum;
+    for (const Vertex& v : recorder.batches[0].vertices) sum += v.position;
+    const Vec2 offset = sum * (1.0F / 6) - Vec2(300, 400);
+    return std::pair{offset.length(), std::atan2(offset.y, offset.x) * 180 / 3.14159265F};
+  };
+  const auto [radius, angle] = where();
+  EXPECT_GT(radius, 90);
+  EXPECT_LE(radius, 100);
+  advance(0.25F);
+  const auto [laterRadius, laterAngle] = where();
+  EXPECT_NEAR(radius - laterRadius, 20, 0.1);
+  EXPECT_NEAR(laterAngle - angle, 22.5, 0.1);
 }
 
 TEST_F(ParticleTest, SeededRunsRepeat) {

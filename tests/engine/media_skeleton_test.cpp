@@ -57,6 +57,16 @@ TEST_F(SkeletonTest, BoundingBoxFollowsThePose) {
   node->setAnimation(1, "wave", false);
   advance(0.5F);
   EXPECT_GT(node->boundingBox().maxY(), 121);
+  // Past 1.5 s the body has turned a quarter counter-clockwise about its bone at
+  // (0, 50), carrying the head (raised 40 along the body) round to its left.
+  advance(1.1F);
+  expectRect(node->boundingBox(), {-110, 30, 160, 40});
+  RecordingRenderer recorder;
+  node->draw(recorder, Transform::identity());
+  ASSERT_EQ(recorder.batches.size(), 2U);
+  const auto& body = recorder.batches[0].vertices;
+  EXPECT_NEAR(body[0].position.x, 50, 0.01F) << "the lower-left corner turned to the right";
+  EXPECT_NEAR(body[0].position.y, 30, 0.01F);
 }
 
 TEST_F(SkeletonTest, QueuedAnimationStartsWhenTheOneBeforeEnds) {

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/application.h"
+#include "engine/clipping_node.h"
 #include "engine/director.h"
+#include "engine/draw_node.h"
 #include "engine/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout.h"
@@ -274,6 +276,57 @@ TEST_F(UiScrollTest, ButtonOutsideTheViewsBoxCannotBePressed) {
   events_.clear();
   tap({384, 750});
   EXPECT_EQ(events_[hidden], (Events{E::Began, E::Ended}));
+}
+
+TEST_F(UiScrollTest, ButtonRemovedWhilePressedIsCancelledAndLetGo) {
+  // Kept alive by the test, or freed at once: the view must not reach for it.
+  for (bool kept : {true, false}) {
+    SCOPED_TRACE(kept ? "kept" : "freed");
+    Button* pressed = button(view_, {150, 950});
+    pressed->setZoomScale(0.5F);
+    down({384, 850});
+    ASSERT_FLOAT_EQ(pressed->scaleX(), 1.5F);
+    const Ptr<Button> holder(kept ? pressed : nullptr);
+    pressed->removeFromParent();
+    EXPECT_EQ(events_[pressed], (Events{E::Began, E::Cancelled}));
+    if (kept) {
+      EXPECT_FALSE(pressed->isHighlighted());
+      EXPECT_FLOAT_EQ(pressed->scaleX(), 1);
+    }
+    move({384, 950});
+    up({384, 950});
+    EXPECT_EQ(events_[pressed].size(), 2U);
+    events_.clear();
+  }
+}
+
+TEST_F(UiTouchTest, ClippingNodeClipsTheTouchesOfItsButtons) {
+  // A 100 x 100 stencil at design 334..434 x 462..562 over a 200-wide button.
+  struct Case {
+    const char* name;
+    bool inverted;
+    Vec2 at;
+    bool pressed;
+  };
+  const std::vector<Case> cases{
+      {"inside the stencil", false, {384, 512}, true},
+      {"outside the stencil", false, {474, 512}, false},
+      {"inverted stencil clips nothing", true, {474, 512}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    events_.clear();
+    auto* stencil = DrawNode::create();
+    stencil->drawSolidRect({334, 462}, {434, 562}, {1, 1, 1, 1});
+    auto* clip = ClippingNode::create(stencil);
+    clip->setInverted(c.inverted);
+    scene_->addChild(clip);
+    Button* clipped = button(clip, {384, 512});
+    clipped->setScale(200.0F / clipped->contentSize().width, 1);
+    tap(c.at);
+    EXPECT_EQ(events_[clipped].empty(), !c.pressed);
+    clip->removeFromParent();
+  }
 }
 
 // Three 400 x 300 pages in a view over x 184..584, y 362..662.

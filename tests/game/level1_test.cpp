@@ -1,4 +1,5 @@
 // Level 1 played as a player plays it, from creation to Next.
+#include <cmath>
 #include <string>
 
 #include "engine/director.h"
@@ -32,6 +33,11 @@ class Level1Test : public LevelFixture {
     return dynamic_cast<engine::SkeletonNode*>(nodeWithFile("MOLR080322_f_Char1", k));
   }
   static double at(const nlohmann::json& e) { return e["t"].get<double>(); }
+  // Runs frames up to the one `seconds` after `from`.
+  void runUntil(double from, double seconds) {
+    const long frames = std::lround((from + seconds - now()) / kFrame);
+    if (frames > 0) play("frames " + std::to_string(frames));
+  }
 };
 
 TEST_F(Level1Test, PlayedFromCreationToNext) {
@@ -40,26 +46,31 @@ TEST_F(Level1Test, PlayedFromCreationToNext) {
   wait(3);
   tapOn("KVT_010622_V1WindowCloth1.png");  // the opening takes no taps
   EXPECT_TRUE(audio("play", "Tap Button.mp3").empty());
-  wait(6.85 - (now() - t0));
+  // The watch leaves at 6.4 s and curtain 1 is armed 0.51 s later, on the
+  // first frame at or after 6.91 s.
+  const double armed = std::ceil(6.91 / kFrame) * kFrame;
+  runUntil(t0, armed - kFrame);
   EXPECT_EQ(curtain1()->opacity(), 255);
+  EXPECT_FALSE(hasHint(layer()));
 
   const auto clock = audio("play", "KVT_010622_CMNClockSFX.mp3");
   ASSERT_EQ(clock.size(), 1U);
   EXPECT_TRUE(clock[0]["loop"].get<bool>());
   EXPECT_FLOAT_EQ(clock[0]["volume"].get<float>(), 1);
-  EXPECT_NEAR(at(clock[0]) - t0, 0.5, 2 * kFrame);
+  EXPECT_NEAR(at(clock[0]) - t0, 0.5, 1e-6);
   const auto alarm = audio("play", "KVT_010622_CMNAlarmSFX.mp3");
   ASSERT_EQ(alarm.size(), 1U);
   EXPECT_TRUE(alarm[0]["loop"].get<bool>());
-  EXPECT_NEAR(at(alarm[0]) - t0, 4, 2 * kFrame);
+  EXPECT_NEAR(at(alarm[0]) - t0, 4, 1e-6);
   const auto stops = audio("stop");
   ASSERT_EQ(stops.size(), 2U);
   EXPECT_EQ(stops[0]["id"], clock[0]["id"]);
-  EXPECT_NEAR(at(stops[0]) - t0, 4, 2 * kFrame);
+  EXPECT_NEAR(at(stops[0]) - t0, 4, 1e-6);
   EXPECT_EQ(stops[1]["id"], alarm[0]["id"]);
-  EXPECT_NEAR(at(stops[1]) - t0, 6.4, 2 * kFrame);
+  EXPECT_NEAR(at(stops[1]) - t0, 6.4, 1e-6);
 
-  wait(0.1);
+  play("frames 1");
+  EXPECT_NEAR(now() - t0, 6.9167, 1e-4);
   EXPECT_EQ(curtain1()->opacity(), 254);
   EXPECT_TRUE(hasHint(layer()));
   EXPECT_NEAR(nodeWithFile("KVT_010622_V1Watch.png")->scale(), 0, 1e-6);
@@ -88,13 +99,15 @@ TEST_F(Level1Test, PlayedFromCreationToNext) {
   EXPECT_EQ(child(1)->opacity(), 254);
   clearTrace();
   tapOn("MOLR080322_f_Char1", 1);
-  const double lastTap = now();
-  EXPECT_EQ(audio("play", "Tap Button.mp3").size(), 1U);
+  ASSERT_EQ(audio("play", "Tap Button.mp3").size(), 1U);
+  const double lastTap = at(audio("play", "Tap Button.mp3")[0]);
   EXPECT_FALSE(child(1)->isVisible());
   EXPECT_TRUE(child(2)->isVisible());
   EXPECT_FALSE(nodeWithFile("KVT_010622_V1Shoes.png")->isVisible());
 
-  wait(1.45);
+  runUntil(lastTap, 1 - kFrame);
+  EXPECT_TRUE(events("particle").empty());
+  runUntil(lastTap, 1);
   const auto confetti = events("particle");
   ASSERT_EQ(confetti.size(), 3U);
   for (int i = 0; i < 3; ++i) {
@@ -103,7 +116,7 @@ TEST_F(Level1Test, PlayedFromCreationToNext) {
     EXPECT_FLOAT_EQ(confetti[i]["x"].get<float>(), 384);
     EXPECT_FLOAT_EQ(confetti[i]["y"].get<float>(), 512);
     EXPECT_EQ(confetti[i]["z"], 500);
-    EXPECT_NEAR(at(confetti[i]) - lastTap, 1, 2 * kFrame);
+    EXPECT_NEAR(at(confetti[i]) - lastTap, 1, 1e-6);
     auto* system = dynamic_cast<engine::ParticleSystem*>(nodeWithFile(confetti[i]["file"]));
     ASSERT_NE(system, nullptr);
     EXPECT_TRUE(system->isAutoRemoveOnFinish());
@@ -112,12 +125,14 @@ TEST_F(Level1Test, PlayedFromCreationToNext) {
       audio("play", "vac_snd_8.mp3").size() + audio("play", "vac_snd_9.mp3").size();
   EXPECT_EQ(cheers, 1U);
   EXPECT_EQ(audio("play", "Level Complete particle.mp3").size(), 1U);
-  EXPECT_EQ(nodeWithFile("UI_Next.png")->position(), (Vec2{100000, 100000}));
 
-  wait(0.1);
   auto* next = nodeWithFile("UI_Next.png");
+  runUntil(lastTap, 1.5 - kFrame);
+  EXPECT_EQ(next->position(), (Vec2{100000, 100000}));
+  runUntil(lastTap, 1.5);
   EXPECT_EQ(next->position(), (Vec2{700, static_cast<float>(950 + BtnPosI5)}));
   EXPECT_EQ(next->opacity(), 255);
+  EXPECT_GT(next->numberOfRunningActions(), 0);
 
   clearTrace();
   wait(0.3);

@@ -209,6 +209,10 @@ TEST_F(Level4Test, FailCardAndItsButtons) {
   clearTrace();
   tapAt(centreOf(choice(2, 2)));
   const double t = at(audio("play", "Tap Button.mp3").at(0));
+  // Both wait 0.1 s before their 0.5 s.
+  wait(t + 0.6 - 2 * kFrame - now());
+  EXPECT_LT(backdrop()->opacity(), 255);
+  EXPECT_NE(card()->scale(), 1);
   wait(t + 0.6 + kFrame / 2 - now());
   EXPECT_FLOAT_EQ(card()->scale(), 1);
   EXPECT_EQ(backdrop()->opacity(), 255);
@@ -254,6 +258,30 @@ TEST_F(Level4Test, FailCardAndItsButtons) {
   EXPECT_TRUE(sceneOps("push").empty());
   EXPECT_EQ(sceneName(), "View4");
   EXPECT_FLOAT_EQ(card()->scale(), 0);
+}
+
+TEST_F(Level4Test, NextHeldBackWhileTheCardIsUp) {
+  openLevel4();
+  choose(1, 2);
+  choose(2, 2);
+  tapOn("KVT_010622_V4MBtn3.png");
+  wait(0.61 + kFrame);
+  tapAt(centreOf(choice(3, 2)));
+  // The category buttons are still in reach as they start to sink.
+  wait(kFrame);
+  tapOn("KVT_010622_V4MBtn1.png");
+  wait(0.61 + kFrame);
+  tapAt(centreOf(choice(1, 1)));
+  wait(1.5);
+  ASSERT_EQ(nodeWithFile("UI_Next.png")->position(),
+            (Vec2{700, static_cast<float>(950 + BtnPosI5)}));
+  ASSERT_FLOAT_EQ(card()->scale(), 1);
+
+  clearTrace();
+  tapOn("UI_Next.png");
+  EXPECT_TRUE(sceneOps("replace").empty());
+  EXPECT_TRUE(audio("play", "Other button.mp3").empty());
+  EXPECT_NE(LEVEL_NO, 5);
 }
 
 TEST_F(Level4Test, ChosenOutfitDressesTheChildOfLevel5) {

@@ -1,9 +1,13 @@
 // Level 5 played as a player plays it, from the juice box to Next, with the
 // missed drops on the way.
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
+#include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/node.h"
 #include "engine/skeleton.h"
@@ -18,8 +22,44 @@ using engine::Vec2;
 constexpr double kFrame = 1.0 / 60;
 constexpr Vec2 kMouth{378, 549};
 
+// The child's meal animations with lengths of their own, so that a step timed
+// to a length cannot pass on a fixed delay.
+constexpr double kEatingSeconds = 1.85;
+constexpr const char* kMealSkeleton = R"({
+  "skeleton": {"width": 40, "height": 120},
+  "bones": [{"name": "root"}],
+  "slots": [],
+  "skins": {"default": {}},
+  "animations": {
+    "Idle_normal_si": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 0}]}}},
+    "Juice_s_1_si": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.4, "angle": 0}]}}},
+    "Juice_s_2_si": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.4, "angle": 0}]}}},
+    "Juice_s_3_si": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.4, "angle": 0}]}}},
+    "Eating_s_1_si": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 1.85, "angle": 0}]}}},
+    "Eating_s_2_si": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.6, "angle": 0}]}}}
+  }
+})";
+
 class Level5Test : public LevelFixture {
  protected:
+  // Level 5's child from a folder of its own; every other file stands in.
+  void SetUp() override {
+    LevelFixture::SetUp();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "brinloft-level5-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    assets_ = pattern;
+    const std::filesystem::path media = BRINLOFT_TEST_DATA "/media";
+    std::filesystem::copy_file(media / "figure.atlas", assets_ / "MOLR080322_f_Char1.atlas");
+    std::filesystem::copy_file(media / "figure.png", assets_ / "figure.png");
+    std::ofstream(assets_ / "MOLR080322_f_Char1.json") << kMealSkeleton;
+    engine::Assets::instance().setRoot(assets_.string());
+  }
+  void TearDown() override {
+    LevelFixture::TearDown();
+    std::filesystem::remove_all(assets_);
+  }
+
   static engine::Node* node(const std::string& file, size_t k = 1) {
     engine::Node* found = nodeWithFile(file, k);
     EXPECT_NE(found, nullptr) << file << " " << k;
@@ -30,6 +70,7 @@ class Level5Test : public LevelFixture {
   static engine::SkeletonNode* child() {
     return dynamic_cast<engine::SkeletonNode*>(node("MOLR080322_f_Char1"));
   }
+  std::filesystem::path assets_;
   static double at(const nlohmann::json& e) { return e["t"].get<double>(); }
 
   // The time of the frame that took the touch.
@@ -155,7 +196,8 @@ TEST_F(Level5Test, PlayedToNextWithMusicOnAndOff) {
         missed + 0.5, [&] { return food1->isVisible(); }, "food 1 back");
     expectArmedFrom(missed + 0.51, dish(1), 254, "dish 1 again");
 
-    const double chew = child()->animationDuration("Eating_s_1_si") - 0.3;
+    ASSERT_FALSE(child()->isPlaceholder());
+    const double chew = kEatingSeconds - 0.3;
     const struct {
       size_t dish;
       uint8_t code;

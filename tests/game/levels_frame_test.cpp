@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/node.h"
+#include "engine/skeleton.h"
+#include "levels/level_scene.h"
 #include "shell/globals.h"
 #include "tests/game/level_fixture.h"
 
@@ -37,6 +40,16 @@ TEST_F(LevelFrameTest, TouchesThatTheFrameRefuses) {
       {"a node not yet armed ignores a tap", [&] { wait(0.3); }, [&] { tapOn("TL_Tap.png"); },
        [&] {
          EXPECT_EQ(tapNode()->opacity(), 255);
+         EXPECT_EQ(tapSounds(), 0U);
+       }},
+      {"a node at its armed code ignores a tap while the step lock holds",
+       [&] {
+         wait(0.3);
+         tapNode()->setOpacity(254);
+       },
+       [&] { tapOn("TL_Tap.png"); },
+       [&] {
+         EXPECT_EQ(tapNode()->opacity(), 254);
          EXPECT_EQ(tapSounds(), 0U);
        }},
       {"a used node ignores a second tap",
@@ -175,17 +188,60 @@ TEST_F(LevelFrameTest, LevelIsFrozenUnderThePausePopUpAndGoesOnAfterThePop) {
 }
 
 TEST_F(LevelFrameTest, BackKeyDuringAPendingPushBringsNoSecondPopUp) {
+  for (const char* button : {"UI_Level.png", "NewGameIcon.png"}) {
+    SCOPED_TRACE(button);
+    open("TestLevel");
+    wait(0.6);
+    clearTrace();
+    tapOn(button);
+    back();
+    wait(0.8);
+    EXPECT_EQ(sceneOps("push").size(), 1U);
+    engine::Director::instance().popScene();
+    wait(0.1);
+    // Once the push is done the back key works again, also while a step runs.
+    tapOn("TL_Tap.png");
+    back();
+    ASSERT_EQ(sceneOps("push").size(), 2U);
+    EXPECT_EQ(sceneOps("push")[1]["name"], "Ad_Popup");
+  }
+}
+
+TEST_F(LevelFrameTest, BallGameRowHasTwoButtonsAndALevelButtonThatPausesAtOnce) {
+  open("TestLevelTwoButtons");
+  EXPECT_EQ(nodeWithFile("UI_MoreGames.png"), nullptr);
+  EXPECT_EQ(nodeWithFile("NewGameIcon.png"), nullptr);
+  ASSERT_NE(nodeWithFile("UI_Next.png"), nullptr);
   wait(0.6);
+  EXPECT_TRUE(audio("resumeAll").empty());
+
+  clearTrace();
   tapOn("UI_Level.png");
-  back();
-  wait(0.3);
-  EXPECT_EQ(sceneOps("push").size(), 1U);
+  const auto paused = audio("pauseAll");
+  ASSERT_EQ(paused.size(), 1U);
+  EXPECT_EQ(events("audio")[0]["op"], "pauseAll");  // before the press sound
+  EXPECT_TRUE(sceneOps("push").empty());
+  // `Leaving` stays clear: the armed node still takes a tap before the push.
+  tapOn("TL_Tap.png");
+  EXPECT_EQ(tapNode()->opacity(), 253);
+  wait(0.2);
+  ASSERT_EQ(sceneOps("push").size(), 1U);
+  EXPECT_NEAR(sceneOps("push")[0]["t"].get<double>() - paused[0]["t"].get<double>(), 0.2, 1e-6);
   engine::Director::instance().popScene();
   wait(0.1);
-  // Once the push is done the back key works again, also while a step runs.
-  tapOn("TL_Tap.png");
-  back();
-  EXPECT_EQ(sceneOps("push").size(), 2U);
+  EXPECT_EQ(nodeWithFile("UI_Level.png")->opacity(), 255);
+}
+
+TEST_F(LevelFrameTest, AnimationLengthsAreZeroWhenMissingAndNeverNegative) {
+  engine::Assets::instance().setRoot(std::string(BRINLOFT_TEST_DATA) + "/media");
+  auto* figure = engine::SkeletonNode::create("figure.json", "figure.atlas");
+  ASSERT_NE(figure, nullptr);
+  ASSERT_FALSE(figure->isPlaceholder());
+  layer()->addChild(figure);
+  EXPECT_DOUBLE_EQ(levels::lengthOf(figure, "idle"), 0.25);
+  EXPECT_DOUBLE_EQ(levels::lengthOf(figure, "yawn"), 0);
+  EXPECT_DOUBLE_EQ(levels::span(levels::lengthOf(figure, "idle") - 0.3), 0);
+  EXPECT_DOUBLE_EQ(levels::span(levels::lengthOf(figure, "wave") - 0.3), 1.7);
 }
 
 }  // namespace

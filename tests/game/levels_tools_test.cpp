@@ -7,7 +7,9 @@
 #include "engine/progress_timer.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "levels/level_scene.h"
 #include "levels/level_tools.h"
+#include "shell/gen.h"
 #include "shell/globals.h"
 #include "tests/game/level_fixture.h"
 
@@ -204,7 +206,7 @@ TEST_F(LevelToolsTest, TouchCancelledByAPopUpIsARelease) {
   EXPECT_EQ(tool()->opacity(), 252);
 }
 
-TEST_F(LevelToolsTest, TouchThatBeganOnACornerButtonDoesNotRub) {
+TEST_F(LevelToolsTest, TouchThatBeganOnACornerButtonOrWhileLeavingDoesNotRub) {
   toStep3();
   const Vec2 spot = dirt2()->position();
   down(centreOf(nodeWithFile("UI_MoreGames.png")));
@@ -213,11 +215,78 @@ TEST_F(LevelToolsTest, TouchThatBeganOnACornerButtonDoesNotRub) {
   EXPECT_EQ(javaCalls("moreApps"), 1U);
   EXPECT_EQ(dirt2()->opacity(), 255);
   EXPECT_FLOAT_EQ(barFill(), 0);
+  // A touch that begins while the level button's push is on its way, moves
+  // over the spot and is cancelled by the push.
+  tapOn("UI_Level.png");
+  down(spot);
+  rubMoves(spot, 5);
+  wait(0.2);
+  ASSERT_EQ(sceneOps("push").size(), 1U);
+  engine::Director::instance().popScene();
+  up();
+  EXPECT_EQ(dirt2()->opacity(), 255);
+  EXPECT_FLOAT_EQ(barFill(), 0);
   // The rub is still armed for the next touch.
   down(spot);
   rubMoves(spot, 10);
   up();
   EXPECT_EQ(dirt2()->opacity(), 245);
+}
+
+TEST_F(LevelToolsTest, RubCountsMovesUpToItsThresholdForEachMeasure) {
+  struct Case {
+    const char* name;
+    levels::RubRate rate;
+    int start;  // the overlay's opacity; the amount starts at 0
+    float threshold;
+    bool rising;
+    int moves;   // the counted move that completes
+    float last;  // the measure after it
+    float bar;   // the fill that move reached before completion set 100
+  };
+  const Case cases[] = {
+      {"overlay falling to 10", levels::view2::kRub, 255, levels::kOverlayCleared, false, 123, 9,
+       98.4F},
+      {"overlay rising to 250", levels::view2::kRub, 0, levels::kOverlayFilled, true, 125, 250,
+       100},
+      {"amount rising to 0.9", levels::view2::kBrushRub, 255, levels::kAmountRubbed, true, 181,
+       0.905F, 92.31F},
+      {"cream falling to 120", levels::view11::kCreamRub, 255, levels::view11::kCreamRubbed, false,
+       68, 119, 54.4F},
+      {"blood falling to 100", levels::view11::kBloodRub, 255, levels::view11::kBloodRubbed, false,
+       78, 99, 93.6F},
+  };
+  auto& scene = *dynamic_cast<levels::LevelScene*>(layer());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    levels::Rubbing rubbing;
+    levels::makeRubbingBar(layer(), rubbing);
+    auto* overlay = Gen.GetSprite(layer(), 1, "TL_Overlay.png", {100, 100});
+    overlay->setOpacity(static_cast<uint8_t>(c.start));
+    const bool counted = c.rate.amount != 0;
+    const int change = c.rising ? c.rate.overlay : -c.rate.overlay;
+    const levels::RubStep step{.sound = "TL_Rub.mp3",
+                               .barStep = c.rate.bar,
+                               .overlays = {{overlay, change, std::nullopt}},
+                               .amountStep = c.rate.amount,
+                               .threshold = c.threshold,
+                               .rising = c.rising};
+    bool flag = true;
+    int moves = 0;
+    float barBefore = 0;
+    levels::Rubbed result = levels::Rubbed::Counted;
+    while (result == levels::Rubbed::Counted && moves < 1000) {
+      barBefore = rubbing.barFill->percentage();
+      result = levels::rub(scene, rubbing, step, flag, overlay, overlay);
+      ++moves;
+    }
+    EXPECT_EQ(result, levels::Rubbed::Done);
+    EXPECT_EQ(moves, c.moves);
+    EXPECT_FALSE(flag);
+    EXPECT_NEAR(counted ? rubbing.amount : static_cast<float>(overlay->opacity()), c.last, 1e-4);
+    EXPECT_NEAR(barBefore + c.rate.bar, c.bar, 0.01);
+    EXPECT_FLOAT_EQ(rubbing.barFill->percentage(), 100);
+  }
 }
 
 TEST_F(LevelToolsTest, MusicOffSilencesTheToolSoundsButRubsStillLoop) {

@@ -166,6 +166,24 @@ TEST_F(PopupTest, LevelPopupPickRestartsTheMusicWithoutALogLine) {
   EXPECT_EQ(stack(), Calls{"View4"});
 }
 
+TEST_F(PopupTest, BothPopupsAnswerTheirVideoSponsorAlways) {
+  MUSIC = 0;
+  for (const char* popup : {"Ad_Popup", "PopupLevelScreen"}) {
+    SCOPED_TRACE(popup);
+    runLevel("View3");
+    push(std::string(popup) == "Ad_Popup" ? Ad_Popup::createScene()
+                                          : PopupLevelScreen::createScene());
+    wait(0.6);
+    clearTrace();
+    // Twice in a row: it answers again while its squeeze runs.
+    play("tap-on P_YouTubeIcon_YT.png");
+    play("tap-on P_YouTubeIcon_YT.png");
+    EXPECT_EQ(countOf(adCalls(), "showVideoSponsorAds"), 2);
+    ASSERT_TRUE(played("tapbutton.mp3"));
+    EXPECT_EQ(events("audio").front()["volume"], 0.0);
+  }
+}
+
 TEST_F(PopupTest, FiftyExitsThroughThePopupsLeaveOneSceneOnTheStack) {
   size_t deepest = 0;
   for (int exit = 0; exit < 50; ++exit) {

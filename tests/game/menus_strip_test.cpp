@@ -89,6 +89,20 @@ INSTANTIATE_TEST_SUITE_P(
                   {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The order itself, on counts as they come, -1 included: placed levels are
+// marked apart from the counts, so each level is placed exactly once.
+TEST(LeastPlayedOrderTest, PlacesEveryLevelOnce) {
+  struct Case {
+    std::vector<int> counts;
+    std::vector<int> order;
+  };
+  for (const Case& c : {Case{{3, 0, 1, 0}, {2, 4, 3, 1}}, Case{{-1, -1, 0}, {1, 2, 3}},
+                        Case{{0, -1, 2, -1}, {2, 4, 1, 3}}, Case{{}, {}}}) {
+    SCOPED_TRACE(::testing::PrintToString(c.counts));
+    EXPECT_EQ(shell::leastPlayedOrder(c.counts), c.order);
+  }
+}
+
 TEST_F(MenuTest, NewTagsMarkExactlyTheLevelsNeverCounted) {
   storeCounts({0, 0, 2, 0, -4, 1});
   open("LevelScreen");

@@ -8,9 +8,11 @@
 
 #include "engine/audio.h"
 #include "engine/director.h"
+#include "engine/input.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "engine/store.h"
+#include "engine/ui/widget.h"
 #include "menus_fixture.h"
 
 namespace {
@@ -191,6 +193,57 @@ TEST_F(MenuTest, CharacterChoiceGoesBackToTheTitleByKeyOrLevelButton) {
   }
 }
 
+TEST_F(MenuTest, CharacterChoiceButtonsAreLiveOnceTheyHaveSlidIn) {
+  open("CharSelection");
+  // Pressed while still sliding in: live again when the slide ends at 1 s,
+  // not only after its own press and fade.
+  wait(0.9);
+  play("tap-on UI_MoreGames.png");
+  wait(0.15);
+  play("tap-on UI_MoreGames.png");
+  EXPECT_EQ(countOf(adCalls(), "showMoreApps"), 2);
+}
+
+// The leaving scene is frozen behind its fade, so the late events are sent
+// to it directly: once a way out is taken, no other one is.
+TEST_F(MenuTest, CharacterChoiceAndLevelListTakeOneWayOut) {
+  stubLevels({1});
+  auto layerOf = [] { return engine::Director::instance().runningScene()->children().at(0); };
+  auto widget = [](const std::string& file, size_t k) {
+    return dynamic_cast<engine::ui::Widget*>(nodeWithFile(file, k));
+  };
+
+  open("CharSelection");
+  wait(1.5);
+  auto* choice = dynamic_cast<CharSelection*>(layerOf());
+  auto* secondChild = widget("QOB_25219_CS_Btn1.png", 2);
+  ASSERT_NE(choice, nullptr);
+  ASSERT_NE(secondChild, nullptr);
+  clearTrace();
+  choice->onKeyReleased(engine::kKeyBack);
+  choice->onButtonClicked(secondChild, engine::ui::TouchEvent::Ended);
+  choice->onKeyReleased(engine::kKeyBack);
+  wait(0.6);
+  EXPECT_EQ(CHARACTER_NO, 1);
+  ASSERT_EQ(sceneChanges().size(), 1U);
+  EXPECT_EQ(sceneChanges()[0]["name"], "MainScreen");
+
+  open("LevelScreen");
+  wait(2.6);
+  auto* list = dynamic_cast<LevelScreen*>(layerOf());
+  auto* first = widget(levelButton(1), 1);
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(first, nullptr);
+  clearTrace();
+  list->onKeyReleased(engine::kKeyBack);
+  list->OnButtonClick(first, engine::ui::TouchEvent::Ended);
+  list->onKeyReleased(engine::kKeyBack);
+  wait(1);
+  EXPECT_EQ(stored("LevelPlay1"), 0);
+  ASSERT_EQ(sceneChanges().size(), 1U);
+  EXPECT_EQ(sceneChanges()[0]["name"], "CharSelection");
+}
+
 TEST_F(MenuTest, ChoosingAChildLeadsThroughTheLevelListIntoTheLevel) {
   stubLevels({1});
   open("CharSelection");
@@ -198,10 +251,15 @@ TEST_F(MenuTest, ChoosingAChildLeadsThroughTheLevelListIntoTheLevel) {
   play("tap-on QOB_25219_CS_Btn1.png 1");
   EXPECT_EQ(sceneName(), "CharSelection");
   wait(1.5);
+  clearTrace();
   play("tap-on QOB_25219_CS_Btn1.png 2");
   EXPECT_EQ(CHARACTER_NO, 2);
   ASSERT_EQ(sceneName(), "LevelScreen");
   EXPECT_EQ(sceneChanges().back()["fade"], 0.0);
+  // The choice's own calls, then the level list's at its creation.
+  EXPECT_EQ(adCalls(),
+            (std::vector<std::string>{"hideIconAd", "hideRectangleBanner", "hideBannerAds",
+                                      "hideIconAd", "showRectangleBanner"}));
   EXPECT_EQ(nodesWithFile(levelButton(1, 2)).size(), 1U);
   EXPECT_EQ(nodesWithFile(levelButton(1, 1)).size(), 0U);
 

@@ -157,6 +157,15 @@ TEST_F(BridgeTest, EveryWrapperReachesItsJavaMethod) {
   EXPECT_EQ(StandIn::instance().heldReferences(), 0);
 }
 
+TEST_F(BridgeTest, BridgeScenesHoldTheirLayer) {
+  auto* activity = AdSponsor::createScene();
+  auto* native = VSXNativeJNI::createScene();
+  ASSERT_EQ(activity->children().size(), 1U);
+  ASSERT_EQ(native->children().size(), 1U);
+  EXPECT_NE(dynamic_cast<AdSponsor*>(activity->children()[0]), nullptr);
+  EXPECT_NE(dynamic_cast<VSXNativeJNI*>(native->children()[0]), nullptr);
+}
+
 class CountingListener : public VessoraRewardListener {
  public:
   void onRewardAdLoaded() override { record(loaded); }

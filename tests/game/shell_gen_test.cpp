@@ -137,16 +137,18 @@ TEST_F(GenTest, ClearInstructionRemovesOneHandAtATime) {
   EXPECT_TRUE(hints().empty());
 }
 
-TEST_F(GenTest, StepRewardDrawsParticleThenSoundInOrder) {
+TEST_F(GenTest, StepRewardDrawsParticleThenSoundThenVoiceInOrder) {
   for (int music : {1, 0}) {
     MUSIC = music;
     MuteSnd2 = -7;
+    layer->stopAllActions();
     engine::Random::instance().seed(42);
     const int particle = engine::Random::instance().uniformInt(1, 2);
     const int sound = engine::Random::instance().uniformInt(1, 12);
+    const int voice = engine::Random::instance().uniformInt(1, 16);
     engine::Random::instance().seed(42);
     clearTrace();
-    Gen.PlayCompPar(layer, {100, 200}, false);
+    Gen.PlayCompPar(layer, {100, 200}, true);
 
     const auto bursts = events("particle");
     ASSERT_EQ(bursts.size(), 1U);
@@ -154,13 +156,15 @@ TEST_F(GenTest, StepRewardDrawsParticleThenSoundInOrder) {
     EXPECT_EQ(bursts[0]["x"], 100);
     EXPECT_EQ(bursts[0]["y"], 200);
     EXPECT_EQ(bursts[0]["z"], 50);
+    EXPECT_EQ(layer->numberOfRunningActions(), 1) << "the voice's wait runs with or without sound";
     if (music == 1) {
-      EXPECT_EQ(playedFiles(), std::vector<std::string>{numbered("EventCompleteSFX%d.mp3", sound)});
-      EXPECT_EQ(events("audio")[0]["id"], MuteSnd2);
+      EXPECT_EQ(playedFiles(), std::vector<std::string>({numbered("EventCompleteSFX%d.mp3", sound),
+                                                         numbered("vac_snd_%d.mp3", voice)}));
+      EXPECT_EQ(events("audio")[1]["id"], MuteSnd2);
     } else {
       EXPECT_TRUE(playedFiles().empty());
       EXPECT_EQ(MuteSnd2, -7);
-      // The sound's draw was not taken: the next draw is the one it would have had.
+      // No sound's draw was taken: the next draw is the one the step sound would have had.
       EXPECT_EQ(engine::Random::instance().uniformInt(1, 12), sound);
     }
   }

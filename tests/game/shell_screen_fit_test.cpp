@@ -1,6 +1,7 @@
 // The screen fit of scene creation and the banner fit of level layers.
 #include <gtest/gtest.h>
 
+#include "engine/director.h"
 #include "engine/java.h"
 #include "engine/scene.h"
 #include "game_fixture.h"
@@ -9,8 +10,10 @@
 
 namespace {
 
+// A tall phone: the banner's height counts against 2400 pixels.
 class ScreenFitTest : public GameTest {
  protected:
+  ScreenFitTest() { frame_ = {1080, 2400}; }
   void SetUp() override {
     GameTest::SetUp();
     auto* scene = runEmptyScene("Fit");
@@ -47,7 +50,29 @@ TEST_F(ScreenFitTest, SqueezesAndOffsetsByVariant) {
   EXPECT_EQ(WinSize, engine::Size(768, 1024)) << "the pause pop-up records the visible size";
 }
 
+TEST_F(ScreenFitTest, SqueezesAlongTheLongerVisibleAxis) {
+  const struct {
+    engine::Size visible;
+    shell::ScreenFit variant;
+    float scaleX, scaleY;
+  } cases[] = {
+      {{1024, 768}, shell::ScreenFit::Scene, 0.8F, 1},
+      {{1024, 768}, shell::ScreenFit::PausePopup, 0.8F, 1},
+      {{1024, 768}, shell::ScreenFit::PopupLevelScreen, 1, 0.8F},
+      {{900, 900}, shell::ScreenFit::Scene, 1, 0.8F},
+  };
+  auto* view = engine::Director::instance().renderView();
+  for (const auto& c : cases) {
+    view->setDesignResolution(c.visible.width, c.visible.height, engine::FitPolicy::ExactFit);
+    layer->setScale(1);
+    shell::ApplyScreenFit(layer, c.variant);
+    EXPECT_FLOAT_EQ(layer->scaleX(), c.scaleX) << c.visible.width << "x" << c.visible.height;
+    EXPECT_FLOAT_EQ(layer->scaleY(), c.scaleY) << c.visible.width << "x" << c.visible.height;
+  }
+}
+
 TEST_F(ScreenFitTest, BannerFitLowersOnlyASqueezedLayerByAPlausibleHeight) {
+  ASSERT_FLOAT_EQ(Device_Resosultion_Height, 2400) << "the frame's height, from the launch";
   const struct {
     float scale;
     const char* banner;
@@ -80,7 +105,6 @@ TEST_F(ScreenFitTest, BannerFitLowersOnlyASqueezedLayerByAPlausibleHeight) {
 
 TEST_F(ScreenFitTest, BannerFitOnceLoweredStaysPut) {
   engine::java::StandIn::instance().setAnswer("bannerHeight", "160");
-  Device_Resosultion_Height = 2400;
   layer->setScale(1, 0.8F);
   for (int second = 0; second < 3; ++second) {
     GameApplication::GetBannerHeight(layer);

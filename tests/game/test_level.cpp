@@ -20,15 +20,41 @@ constexpr levels::LevelVariant kVariant{
     .lockGuardsSteps = true,
 };
 
+// The ball game's row: two corner buttons, no audio resumed, a level button
+// that pauses at once, Next through a fade.
+constexpr levels::LevelVariant kTwoButtons{
+    .sceneName = "TestLevelTwoButtons",
+    .allCorners = false,
+    .hints = true,
+    .firstStep = 0,
+    .firstAllTouchSet = 0.5,
+    .resumeAudio = false,
+    .nextLevel = 11,
+    .nextScene = "LoadingScreen",
+    .nextFade = 0.5,
+    .lockGuardsSteps = true,
+    .levelButtonPausesAudio = true,
+};
+
+class TestLevelTwoButtons : public TestLevel {
+ private:
+  friend class levels::LevelScene;
+  TestLevelTwoButtons() : TestLevel(kTwoButtons) {}
+};
+
 }  // namespace
 
 engine::Scene* TestLevel::createScene() { return makeScene<TestLevel>(kVariant.sceneName); }
 
 void TestLevel::registerScene() {
-  engine::Registry::instance().addScene("TestLevel", [] { return createScene(); });
+  auto& registry = engine::Registry::instance();
+  registry.addScene(kVariant.sceneName, [] { return createScene(); });
+  registry.addScene(kTwoButtons.sceneName,
+                    [] { return makeScene<TestLevelTwoButtons>(kTwoButtons.sceneName); });
 }
 
-TestLevel::TestLevel() : LevelScene(kVariant) {}
+TestLevel::TestLevel(const levels::LevelVariant& variant) : LevelScene(variant) {}
+TestLevel::TestLevel() : TestLevel(kVariant) {}
 
 void TestLevel::buildContent() {
   addBackground("TL_BG.png");
@@ -41,19 +67,19 @@ void TestLevel::buildContent() {
   probe_ = levels::makeFingerProbe(this);
   levels::makeRubbingBar(this, rubbing_);
   toolRub_ = {.sound = "TL_Rub.mp3",
-              .barStep = 0.8,
-              .overlays = {{dirt1_, -2, 0}},
+              .barStep = levels::view2::kRub.bar,
+              .overlays = {{dirt1_, -levels::view2::kRub.overlay, 0}},
               .amountStep = 0,
-              .threshold = 10,
+              .threshold = levels::kOverlayCleared,
               .rising = false,
               .barUpDelay = 0.2,
               .exitSound = false,
               .nextIsRub = true};
   fingerRub_ = {.sound = "TL_Rub.mp3",
-                .barStep = 0.51,
+                .barStep = levels::view2::kBrushRub.bar,
                 .overlays = {{dirt2_, -1, 0}},
-                .amountStep = 0.005F,
-                .threshold = 0.9F,
+                .amountStep = levels::view2::kBrushRub.amount,
+                .threshold = levels::kAmountRubbed,
                 .rising = true,
                 .barUpDelay = 0.2,
                 .exitSound = true,
@@ -136,7 +162,7 @@ void TestLevel::stepTouchMoved(engine::Vec2 point) {
 }
 
 void TestLevel::stepTouchEnded(engine::Vec2 /*point*/) {
-  if (!levels::missedDrop(*this, tool_, 0.51, &rubbing_)) {
-    levels::missedFingerRub(*this, rubbing_, probe_, 0.1);
+  if (!levels::missedDrop(*this, tool_, levels::kToolReArm, &rubbing_)) {
+    levels::missedFingerRub(*this, rubbing_, probe_, levels::view2::kFingerRubReArm);
   }
 }

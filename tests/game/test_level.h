@@ -5,7 +5,9 @@
 //   step 2  rub "TL_Dirt1.png" with the tool: -2 a move from 255 to 10, bar +0.8
 //   step 3  rub "TL_Dirt2.png" with the finger: amount +0.005 to 0.9, bar +0.51
 //   then the level end; Next sets LEVEL_NO to 7.
-// Missed drops re-arm after 0.51 s, the finger rub after 0.1 s.
+// Missed drops re-arm after 0.51 s, the finger rub after 0.1 s (level 2's
+// values). "TestLevelTwoButtons" is the same level on the ball game's row of
+// the variants table.
 #pragma once
 
 #include "levels/level_scene.h"
@@ -14,8 +16,11 @@
 class TestLevel : public levels::LevelScene {
  public:
   static engine::Scene* createScene();
-  // Puts "TestLevel" into the scene table.
+  // Puts both test levels into the scene table.
   static void registerScene();
+
+ protected:
+  explicit TestLevel(const levels::LevelVariant& variant);
 
  private:
   friend class levels::LevelScene;

@@ -1,0 +1,195 @@
+// The game binary as outside checks drive it: a headless script in, exit
+// status and JSON Lines trace out, in the formats the checks are written against.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class BinaryTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::path(testing::TempDir()) /
+              (std::string("svc_binary_") +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  // Runs the binary headless on `script`; returns its exit status.
+  int run(const std::string& script, const std::string& extra = {}) {
+    std::ofstream(folder_ / "script.txt") << script;
+    fs::remove(folder_ / "trace.jsonl");
+    const std::string command = std::string("'") + BRINLOFT_BINARY + "' --headless --seed 1" +
+                                " --assets '" + (folder_ / "assets").string() + "' --data '" +
+                                (folder_ / "data").string() + "' --script '" +
+                                (folder_ / "script.txt").string() + "' --trace '" +
+                                (folder_ / "trace.jsonl").string() + "' " + extra + " 2>'" +
+                                (folder_ / "stderr.txt").string() + "' >/dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  [[nodiscard]] std::vector<json> trace() const {
+    std::ifstream in(folder_ / "trace.jsonl");
+    std::vector<json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+    return lines;
+  }
+  [[nodiscard]] std::string errors() const {
+    std::ifstream in(folder_ / "stderr.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  fs::path folder_;
+};
+
+std::set<std::string> keysOf(const json& object) {
+  std::set<std::string> keys;
+  for (const auto& [key, value] : object.items()) keys.insert(key);
+  return keys;
+}
+
+void expectRect(const json& rect, const std::string& where) {
+  EXPECT_EQ(keysOf(rect), (std::set<std::string>{"x", "y", "w", "h"})) << where;
+  for (const auto& [key, value] : rect.items()) EXPECT_TRUE(value.is_number()) << where;
+}
+
+// Every node of a dump: the common fields, then the fields of its type.
+void expectNode(const json& node, std::set<std::string>& types) {
+  const std::string type = node.at("type");
+  types.insert(type);
+  for (const char* key : {"tag", "x", "y", "sx", "sy", "rot", "opacity", "z", "actions"}) {
+    EXPECT_TRUE(node.at(key).is_number()) << type << " " << key;
+  }
+  EXPECT_TRUE(node.at("visible").is_boolean()) << type;
+  expectRect(node.at("box"), type + " box");
+  expectRect(node.at("world"), type + " world");
+  const std::map<std::string, std::vector<std::string>> extras = {
+      {"progress", {"percentage"}},
+      {"label", {"text"}},
+      {"skeleton", {"file", "animation", "slots"}},
+      {"particle", {"file"}},
+      {"button", {"enabled"}},
+      {"scroll", {"enabled"}},
+      {"pageview", {"enabled"}},
+      {"layout", {"enabled"}}};
+  if (const auto found = extras.find(type); found != extras.end()) {
+    for (const std::string& key : found->second) EXPECT_TRUE(node.contains(key)) << type << key;
+  }
+  for (const json& child : node.at("children")) expectNode(child, types);
+}
+
+TEST_F(BinaryTest, ScriptThatTapsDragsAndWaitsWritesTheTraceLines) {
+  ASSERT_EQ(run("# taps, drags and waits\n"
+                "wait 1\n"
+                "tap 384 512\n"
+                "drag 100 100 300 300 0.2\n"
+                "down 10 10\nmove 20 20\nup\n"
+                "wait 0.5\n"
+                "dump\n"),
+            0)
+      << errors();
+  const std::vector<json> lines = trace();
+  ASSERT_GE(lines.size(), 4U);
+
+  // Each kind of line with exactly its keys (besides "ev" and "t").
+  const std::map<std::string, std::set<std::string>> keys = {
+      {"scene", {"op", "name", "fade"}},
+      {"enter", {"name"}},
+      {"java", {"class", "method", "sig", "args", "ret"}},
+      {"particle", {"file", "x", "y", "z"}},
+      {"dump", {"scene", "stack", "root"}},
+      {"globals", {"values"}},
+      {"end", {}}};
+  const std::map<std::string, std::set<std::string>> audio = {
+      {"play", {"file", "loop", "volume", "id"}},
+      {"stop", {"id"}},
+      {"volume", {"id", "volume"}},
+      {"pauseAll", {}},
+      {"resumeAll", {}},
+      {"stopAll", {}},
+      {"uncacheAll", {}}};
+  double last = 0;
+  std::set<std::string> types;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const json& line = lines[i];
+    SCOPED_TRACE(line.dump());
+    ASSERT_TRUE(line.at("t").is_number());
+    EXPECT_GE(line["t"].get<double>(), last) << "time never goes back";
+    last = line["t"];
+    const std::string ev = line.at("ev");
+    std::set<std::string> rest = keysOf(line);
+    rest.erase("ev");
+    rest.erase("t");
+    if (ev == "audio") {
+      rest.erase("op");
+      ASSERT_TRUE(audio.contains(line.at("op"))) << "audio op";
+      EXPECT_EQ(rest, audio.at(line["op"]));
+    } else if (ev == "store") {
+      const std::string op = line.at("op");
+      EXPECT_TRUE(op == "setInteger" || op == "setBool" || op == "flush");
+      const std::set<std::string> expected =
+          op == "flush" ? std::set<std::string>{"op"} : std::set<std::string>{"op", "key", "value"};
+      EXPECT_EQ(rest, expected);
+    } else if (ev == "log") {
+      EXPECT_TRUE(line.at("text").is_string());
+    } else {
+      ASSERT_TRUE(keys.contains(ev)) << "unknown ev";
+      EXPECT_EQ(rest, keys.at(ev));
+    }
+    if (ev == "scene") {
+      EXPECT_TRUE(std::set<std::string>({"run", "replace", "push", "pop"}).contains(line["op"]));
+      EXPECT_TRUE(line["fade"].is_null() || line["fade"].is_number());
+    }
+    if (ev == "dump") {
+      EXPECT_EQ(line["stack"].back(), line["scene"]);
+      expectNode(line["root"], types);
+      ASSERT_LT(i + 1, lines.size());
+      EXPECT_EQ(lines[i + 1]["ev"], "globals") << "the globals follow each dump";
+      EXPECT_TRUE(lines[i + 1]["values"].is_object());
+    }
+  }
+  EXPECT_EQ(lines.front()["t"], 0.0);
+  EXPECT_TRUE(types.contains("scene"));
+  EXPECT_EQ(lines.back(), (json{{"ev", "end"}, {"t", lines.back()["t"]}}));
+  // 1 s, tap 2 frames, drag 1 + 12 + 1, down, move, up, 0.5 s: 109 frames.
+  EXPECT_DOUBLE_EQ(lines.back()["t"].get<double>(), 109.0 / 60);
+}
+
+TEST_F(BinaryTest, BadInputStopsWithStatusTwoAndSaysWhere) {
+  struct Case {
+    const char* script;
+    const char* options;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"wait 0.5\ntap 10 10\n\n# a comment\ntap ten 10\ndump\n", "", "line 5: 'tap'"},
+      {"wait 0.1\nleap 1 2\ndump\n", "", "line 2: unknown command 'leap'"},
+      {"dump\n", "--frame 0x10", "--frame"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(run(c.script, c.options), 2);
+    EXPECT_NE(errors().find(c.says), std::string::npos) << errors();
+    for (const json& line : trace()) EXPECT_NE(line["ev"], "dump") << "nothing after the bad line";
+  }
+}
+
+}  // namespace
+}  // namespace engine
