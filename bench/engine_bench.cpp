@@ -49,10 +49,11 @@ engine::Scene* sceneOf500Sprites() {
   return scene;
 }
 
+// Times the frame once half a second has run, so emitters are in full flow.
 void runFrames(benchmark::State& state, engine::Scene* scene) {
   using namespace engine;
   Director::instance().runWithScene(scene);
-  Director::instance().frame(1.0 / 60);
+  for (int i = 0; i < 30; ++i) Director::instance().frame(1.0 / 60);
   if (scene->children().front()->numberOfRunningActions() != 1) {
     state.SkipWithError("the sprites' actions do not run");
   }
@@ -82,8 +83,9 @@ void frameOf500SpritesWithMedia(benchmark::State& state) {
   BareApplication app;
   session.launch(app);
   Scene* scene = sceneOf500Sprites();
+  ParticleSystem* sparks = nullptr;
   for (int i = 0; i < 10; ++i) {
-    ParticleSystem* sparks = ParticleSystem::create("sparks.plist");
+    sparks = ParticleSystem::create("sparks.plist");
     sparks->setDuration(ParticleSystem::kDurationInfinity);
     sparks->setPosition(static_cast<float>(70 * i + 40), 500);
     scene->addChild(sparks, 8);
@@ -96,6 +98,7 @@ void frameOf500SpritesWithMedia(benchmark::State& state) {
     scene->addChild(figure, 9);
   }
   runFrames(state, scene);
+  if (sparks->particleCount() == 0) state.SkipWithError("the particle systems emit nothing");
   Trace::instance().setKeepInMemory(true);
 }
 BENCHMARK(frameOf500SpritesWithMedia)->Unit(benchmark::kMicrosecond);
