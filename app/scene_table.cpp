@@ -2,6 +2,8 @@
 #include "app/game.h"
 #include "engine/runner.h"
 #include "levels/home/view1.h"
+#include "levels/home/view2.h"
+#include "levels/home/view3.h"
 #include "levels/home/view4.h"
 #include "levels/home/view5.h"
 #include "menus/ad_popup.h"
@@ -17,6 +19,8 @@ namespace app {
 void registerScenes() {
   [[maybe_unused]] auto& registry = engine::Registry::instance();
   registry.addScene("View1", [] { return View1::createScene(); });
+  registry.addScene("View2", [] { return View2::createScene(); });
+  registry.addScene("View3", [] { return View3::createScene(); });
   registry.addScene("View4", [] { return View4::createScene(); });
   registry.addScene("View5", [] { return View5::createScene(); });
   registry.addScene("LoadingScreenStart", [] { return LoadingScreenStart::createScene(); });

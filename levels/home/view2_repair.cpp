@@ -1,0 +1,366 @@
+// Sub-scene 2 of level 2: the new screw, the screwdriver, the pump and the
+// plucker mend the tap; after the pipe close-up the cream, the finger, the
+// soap, the cotton and the towel clean the basin and the floor.
+#include <string>
+
+#include "engine/actions.h"
+#include "engine/audio.h"
+#include "engine/particle_system.h"
+#include "engine/sprite.h"
+#include "levels/home/view2.h"
+#include "shell/gen.h"
+
+namespace act = engine::act;
+namespace view2 = levels::view2;
+
+namespace {
+
+constexpr engine::Vec2 kScrew{157, 696};
+constexpr engine::Vec2 kScrewRest{697, 601};
+constexpr engine::Vec2 kWater{384, 703};
+constexpr engine::Vec2 kBubbles{384, 683};
+constexpr engine::Vec2 kTowelRest{624, 606};
+
+// The new screw comes in with the screwdriver, silently.
+constexpr levels::Slide kQuietSlide{.distance = 500, .sound = false};
+
+constexpr const char* kScrewDriverSound = "KVT_010622_CMNScrewDriverSFX.mp3";
+constexpr const char* kCottonSound = "KVT_010622_CMNCottongRubSFX.mp3";
+
+}  // namespace
+
+void View2::buildRepair() {
+  addBackground("KVT_010622_V2S2BG.png");
+  lowerBasin_ = Gen.GetSprite(this, 1, "KVT_010622_V2S2BasingDown1.png", {384, 514});
+  Gen.GetSprite(this, 1, "KVT_010622_V2S2Table.png", {384, 512});
+  basin_ = Gen.GetSprite(this, 1, "KVT_010622_V2S2Basing.png", {384, 703});
+  basinDirt_ = Gen.GetSprite(this, 1, "KVT_010622_V2S2BasingDst.png", {384, 703});
+  basinWater_ = Gen.GetSprite(this, 1, "KVT_010622_V2S2Water1.png", kWater);
+  tapDrips_ = engine::ParticleSystem::create("KVT_010622_NalPar.plist");
+  tapDrips_->setPosition(239, 737);
+  addChild(tapDrips_);
+  tap_ = Gen.GetSprite(this, 1, "KVT_010622_V2S2Nal2.png", {178, 758});
+  leak_ = Gen.GetSprite(this, 1, "KVT_010622_V2S2NalLick.png", {209, 653});
+  screw_ = Gen.GetSprite(this, 1, "KVT_010622_V2S2Screw.png", kScrew);
+  screw_->setVisible(false);
+  puddle_ = Gen.GetSprite(this, 1, "KVT_010622_V2S2WaterDst.png", {401, 73});
+  cream_ = Gen.GetSprite(this, 0, "KVT_010622_V2S2Cream.png", kWater);
+  creamFilm_ = Gen.GetSprite(this, 1, "KVT_010622_V2S2Cream2.png", kBubbles, 0, 0);
+  bubbles_ = Gen.GetSprite(this, 1, "KVT_010622_V2BasingBub.png", kBubbles, 0, 0);
+  auto* newScrew = Gen.GetSprite(this, 1, "KVT_010622_V2S2ToolScrew.png", {1197, 601}, 2);
+  auto* screwArea = levels::makeTapBox(this, kScrewRest, 2, 2);
+  newScrew_ = {.rest = newScrew, .pickArea = screwArea, .home = kScrewRest};
+
+  constexpr std::array<engine::Vec2, 5> kTrayIn{
+      {{1174, 554}, {1206, 698}, {1207, 634}, {1197, 570}, {1197, 567}}};
+  for (size_t k = 0; k < tools_.size(); ++k) {
+    tools_[k].rest =
+        Gen.GetSprite(this, 1, "KVT_010622_V2S2Tool" + std::to_string(k + 1) + ".png", kTrayIn[k]);
+  }
+  plucker_ = Gen.GetSprite(this, 1, "KVT_010622_V2S2ToolPlucker.png", {1005, 321});
+  plucker_->setAnchorPoint({0.1F, 0.5F});
+  for (size_t k = 0; k < tools_.size(); ++k) {
+    tools_[k].copy =
+        levels::makeInHandCopy(this, "KVT_010622_V2S2UTool" + std::to_string(k + 1) + ".png");
+    if (k == 0) {
+      Gen.GetSprite(tools_[0].copy, 1, "KVT_010622_V2S2UTool1B.png", Gen.GetCenter(tools_[0].copy));
+    }
+    if (k == 2) {
+      tubeDrop_ = Gen.GetSprite(tools_[2].copy, 1, "KVT_010622_V2S2UTool3Drop.png", {10, 211});
+      tubeDrop_->setRotation(90);
+      tubeDrop_->setVisible(false);
+    }
+  }
+  auto* towel = Gen.GetSprite(this, 1, "KVT_010622_V2S2UTool6.png", {1124, 606});
+  towel->setAnchorPoint({0.5F, 0.93F});
+  towel_ = {.rest = towel, .home = kTowelRest};
+  buildCloseUp();
+
+  levels::slideIn(newScrew, kQuietSlide);
+  levels::slideIn(tools_[0].rest, view2::kToolSlide);
+}
+
+void View2::armRepair() {
+  switch (StepNo) {
+    case 2:
+      levels::armDrag(*this, newScrew_, 254, targetBox_, kScrew);
+      break;
+    case 3:
+      levels::armDrag(*this, tools_[0], 254, targetBox_, kScrew);
+      break;
+    case 4:
+      levels::armDrag(*this, tools_[1], 254, targetBox_, kWater);
+      break;
+    case 5:
+      plucker_->setOpacity(254);
+      tapHint(plucker_->position());
+      break;
+    case 11:
+      armCloseUpTap();
+      break;
+    case 12:
+      armParts();
+      break;
+    case 6:
+      levels::armDrag(*this, tools_[2], 254, targetBox_, kWater);
+      break;
+    case 7:
+      levels::placeTargetBox(targetBox_, kWater);
+      rubbing_.finger = true;
+      levels::rubHint(*this, targetBox_->position());
+      break;
+    case 8:
+      levels::armDrag(*this, tools_[3], 254, targetBox_, kBubbles);
+      break;
+    case 9:
+      levels::armDrag(*this, tools_[4], 254, targetBox_, kBubbles);
+      break;
+    case 10:
+      towel_.rest->setOpacity(254);
+      dragHint(towel_.rest->position(), puddle_->position());
+      break;
+    default:
+      break;
+  }
+}
+
+void View2::repairTouch(engine::Vec2 point) {
+  if (levels::pickUp(*this, newScrew_, point, 254)) return;
+  if (levels::pickUp(*this, tools_[0], point, 254)) return;
+  if (levels::pickUp(*this, tools_[1], point, 254)) return;
+  if (armedAt(plucker_, point, 254)) {
+    accept(plucker_);
+    pluck();
+    return;
+  }
+  if (closeUpTouch(point)) return;
+  for (size_t k = 2; k < tools_.size(); ++k) {
+    if (levels::pickUp(*this, tools_[k], point, 254)) return;
+  }
+  if (levels::pickUp(*this, towel_, point, 254)) return;
+  partTouch(point);
+}
+
+void View2::repairMove(engine::Vec2 point) {
+  switch (StepNo) {
+    case 2:
+      if (levels::dragTo(*this, newScrew_, point, targetBox_, probe_)) screwIn();
+      break;
+    case 3:
+      if (levels::dragTo(*this, tools_[0], point, targetBox_)) screwDriver();
+      break;
+    case 4:
+      if (levels::dragTo(*this, tools_[1], point, targetBox_)) pump();
+      break;
+    case 12:
+      partMove(point);
+      break;
+    case 6:
+      if (levels::dragTo(*this, tools_[2], point, targetBox_)) squeezeCream();
+      break;
+    case 7: {
+      const levels::RubStep kCreamRub{
+          .sound = kCottonSound,
+          .barStep = view2::kRub.bar,
+          .overlays = {{cream_, -view2::kRub.overlay, 0}, {creamFilm_, view2::kRub.overlay, 255}},
+          .nextIsRub = true,
+      };
+      if (levels::fingerFollow(*this, rubbing_, point, probe_) &&
+          levels::rub(*this, rubbing_, kCreamRub, rubbing_.finger, probe_, targetBox_) ==
+              levels::Rubbed::Done) {
+        creamRubbed();
+      }
+      break;
+    }
+    case 8: {
+      const levels::RubStep kSoapRub{
+          .sound = "KVT_010622_CMNSoapSFX.mp3",
+          .barStep = view2::kRub.bar,
+          .overlays = {{bubbles_, view2::kRub.overlay, 255}},
+          .threshold = levels::kOverlayFilled,
+          .rising = true,
+          .nextIsRub = true,
+      };
+      if (levels::follow(*this, tools_[3], point, probe_) &&
+          levels::rub(*this, rubbing_, kSoapRub, tools_[3].dragging, probe_, bubbles_) ==
+              levels::Rubbed::Done) {
+        soaped();
+      }
+      break;
+    }
+    case 9: {
+      const levels::RubStep kCottonRub{
+          .sound = kCottonSound,
+          .barStep = view2::kRub.bar,
+          .overlays = {{bubbles_, -view2::kRub.overlay, 0},
+                       {creamFilm_, -view2::kRub.overlay, 0},
+                       {basinDirt_, -view2::kRub.overlay, 0}},
+          .nextIsRub = true,
+      };
+      if (levels::follow(*this, tools_[4], point, probe_) &&
+          levels::rub(*this, rubbing_, kCottonRub, tools_[4].dragging, probe_, bubbles_) ==
+              levels::Rubbed::Done) {
+        wiped();
+      }
+      break;
+    }
+    case 10: {
+      const levels::RubStep kTowelRub{
+          .sound = "KVT_010622_CMNTowelRubSnd.mp3",
+          .barStep = view2::kRub.bar,
+          .overlays = {{puddle_, -view2::kRub.overlay, 0}},
+      };
+      if (levels::follow(*this, towel_, point, probe_, view2::kTowelProbe) &&
+          levels::rub(*this, rubbing_, kTowelRub, towel_.dragging, probe_, puddle_) ==
+              levels::Rubbed::Done) {
+        floorDried();
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void View2::repairRelease() {
+  if (levels::missedFingerRub(*this, rubbing_, probe_, view2::kFingerRubReArm)) return;
+  if (partRelease()) return;
+  if (levels::missedDrop(*this, newScrew_, levels::kToolReArm)) return;
+  if (levels::missedDrop(*this, towel_, levels::kToolReArm, &rubbing_)) return;
+  for (auto& tool : tools_) {
+    if (levels::missedDrop(*this, tool, levels::kToolReArm, &rubbing_)) return;
+  }
+}
+
+void View2::screwIn() {
+  engine::Node* screw = newScrew_.rest;
+  screw->runAction(
+      act::sequence(act::moveTo(0.5, kScrew), act::place(levels::kParked), act::callFunc([this] {
+                      Gen.PlayCompPar(this, targetBox_->position(), true);
+                      screw_->setVisible(true);
+                    })));
+  StepNo = 3;
+  scheduleAllTouchSet(0.5);
+}
+
+void View2::screwDriver() {
+  engine::Node* copy = tools_[0].copy;
+  copy->runAction(
+      act::sequence(act::moveTo(0.5, {226, 692}), act::callFunc([this, copy] {
+                      loopSound_ = levels::playObjectSound(kScrewDriverSound, true);
+                      copy->runAction(act::animate(
+                          {"KVT_010622_V2S2UTool1.png", "KVT_010622_V2S2UTool11.png"}, 0.2, 5));
+                      leak_->runAction(act::fadeOut(2));
+                    }),
+                    act::delay(2), act::callFunc([this] {
+                      engine::Audio::instance().stop(loopSound_);
+                      Gen.PlayCompPar(this, targetBox_->position(), true);
+                      tapDrips_->stopSystem();
+                      tap_->setTexture("KVT_010622_V2S2Nal1.png");
+                    }),
+                    levels::goHome(tools_[0], [this] {
+                      levels::swapTools(tools_[0].rest, tools_[1].rest, view2::kToolSlide);
+                      StepNo = 4;
+                      scheduleAllTouchSet(1.2);
+                    })));
+}
+
+void View2::pump() {
+  auto* copy = static_cast<engine::Sprite*>(tools_[1].copy);
+  copy->runAction(act::sequence(
+      act::moveTo(0.5, {389, 793}), act::callFunc([this, copy] {
+        copy->setTexture("KVT_010622_V2S2UTool21.png");
+        loopSound_ = levels::playObjectSound("KVT_010622_CMNPumpSFX.mp3", true);
+        copy->runAction(act::repeat(
+            act::sequence(
+                act::animate({"KVT_010622_V2S2UTool21.png", "KVT_010622_V2S2UTool22.png"}, 0.2),
+                act::moveBy(0.1, {0, -10})),
+            3));
+        basinWater_->runAction(
+            act::sequence(act::animate({"KVT_010622_V2S2Water1.png", "KVT_010622_V2S2Water2.png",
+                                        "KVT_010622_V2S2Water3.png"},
+                                       0.4),
+                          act::hide()));
+      }),
+      act::delay(1.5), act::callFunc([this, copy] {
+        engine::Audio::instance().stop(loopSound_);
+        Gen.PlayCompPar(this, targetBox_->position(), true);
+        copy->setTexture("KVT_010622_V2S2UTool2.png");
+      }),
+      act::delay(0.1), levels::goHome(tools_[1], [this] {
+        levels::swapTools(tools_[1].rest, plucker_, view2::kToolSlide);
+        StepNo = 5;
+        scheduleAllTouchSet(1.2);
+      })));
+}
+
+void View2::pluck() {
+  loopSound_ = levels::playObjectSound(kScrewDriverSound, true);
+  plucker_->runAction(act::sequence(act::rotateBy(2, 360), act::callFunc([this] {
+                                      engine::Audio::instance().stop(loopSound_);
+                                      Gen.PlayCompPar(this, engine::Vec2{516, 320}, true);
+                                    }),
+                                    act::delay(0.1), act::easeBackIn(act::moveBy(0.5, {500, 0})),
+                                    act::callFunc([this] {
+                                      StepNo = 11;
+                                      scheduleAllTouchSet(0.1);
+                                    })));
+}
+
+void View2::squeezeCream() {
+  engine::Node* copy = tools_[2].copy;
+  copy->runAction(act::sequence(
+      act::moveTo(0.5, {490, 833}), act::rotateTo(0.3, -90), act::callFunc([this] { squeeze(); }),
+      act::delay(1), act::callFunc([this] { squeeze(); }), act::delay(1),
+      act::callFunc([this] { Gen.PlayCompPar(this, targetBox_->position(), true); }),
+      act::rotateTo(0.3, 0), levels::goHome(tools_[2], [this] {
+        levels::barDown(rubbing_);
+        levels::slideOut(tools_[2].rest, view2::kToolSlide);
+        StepNo = 7;
+        scheduleAllTouchSet(0.71);
+      })));
+}
+
+void View2::squeeze() {
+  auto* copy = static_cast<engine::Sprite*>(tools_[2].copy);
+  copy->setTexture("KVT_010622_V2S2UTool31.png");
+  tubeDrop_->runAction(act::sequence(
+      act::show(), act::moveBy(0.5, {0, -50}),
+      act::callFunc([] { levels::playObjectSound("KVT_010622_CMNDrop.mp3"); }), act::hide(),
+      act::callFunc([copy] { copy->setTexture("KVT_010622_V2S2UTool3.png"); }),
+      act::moveBy(0, {0, 50})));
+  cream_->setScale(cream_->scale() + 0.5F);
+}
+
+void View2::creamRubbed() {
+  probe_->setPosition(levels::kParked);
+  levels::slideIn(tools_[3].rest, view2::kToolSlide);
+  StepNo = 8;
+  scheduleAllTouchSet(0.51);
+}
+
+void View2::soaped() {
+  levels::dragged(tools_[3])->runAction(levels::goHome(tools_[3], [this] {
+    levels::swapTools(tools_[3].rest, tools_[4].rest, view2::kToolSlide);
+    StepNo = 9;
+    scheduleAllTouchSet(1.21);
+  }));
+}
+
+void View2::wiped() {
+  levels::dragged(tools_[4])->runAction(levels::goHome(tools_[4], [this] {
+    levels::swapTools(tools_[4].rest, towel_.rest, view2::kToolSlide);
+    StepNo = 10;
+    scheduleAllTouchSet(1.21);
+  }));
+}
+
+void View2::floorDried() {
+  engine::Node* towel = towel_.rest;
+  towel->runAction(act::sequence(act::moveTo(0.5, kTowelRest), act::callFunc([this, towel] {
+                                   levels::slideOut(towel, view2::kToolSlide);
+                                   // Once the slide out (0.2 s and 0.5 s) is over.
+                                   towel->runAction(act::sequence(
+                                       act::delay(0.7), act::callFunc([this] { switchTo(3); })));
+                                 })));
+}
