@@ -204,6 +204,15 @@ void LevelScene::goNext() {
   }
 }
 
+void LevelScene::leaveFor(int subScene) {
+  Leaving = true;
+  RSCENE_NO = subScene;
+}
+
+void LevelScene::replaceWith(engine::Scene* scene, double fade) {
+  if (scene != nullptr) engine::Director::instance().replaceScene(scene, fade);
+}
+
 void LevelScene::pushPopup(const char* className) {
   if (auto* popup = engine::Registry::instance().makeScene(className)) {
     engine::Director::instance().pushScene(popup);

@@ -67,6 +67,16 @@ struct LevelVariant {
   bool levelButtonPausesAudio = false;
 };
 
+// The row of one sub-scene of a level with several: the level's own row with
+// the sub-scene's first step, first `AllTouchSet` and audio resumption.
+constexpr LevelVariant subSceneRow(LevelVariant row, int firstStep,
+                                   std::optional<double> firstAllTouchSet, bool resumeAudio) {
+  row.firstStep = firstStep;
+  row.firstAllTouchSet = firstAllTouchSet;
+  row.resumeAudio = resumeAudio;
+  return row;
+}
+
 // Interface and feedback sounds: only when `MUSIC` is 1, once at volume 1,
 // their id to `MuteSnd2`.
 void playFeedback(const std::string& file);
@@ -114,6 +124,10 @@ class LevelScene : public engine::Layer {
   // A scene named `className` holding a new layer, or no layer when that fails.
   template <class View>
   static engine::Scene* makeScene(const char* className);
+  // Moves on to sub-scene `next`: sets `Leaving` and `RSCENE_NO` and replaces
+  // the running scene with a new one of the level's class, through a fade.
+  template <class View>
+  void moveToSubScene(int next, double fade = 0.5);
 
   // --- What the level supplies. ---
   // Creation step 8: the level's nodes, the background first.
@@ -166,6 +180,9 @@ class LevelScene : public engine::Layer {
   void cheer();
   void nextEntrance();
 
+  void leaveFor(int subScene);
+  static void replaceWith(engine::Scene* scene, double fade);
+
   LevelVariant variant_;
   engine::Size visibleSize_;
   engine::Sprite* background_ = nullptr;
@@ -188,6 +205,12 @@ View* LevelScene::makeLayer() {
   }
   layer->autorelease();
   return layer;
+}
+
+template <class View>
+void LevelScene::moveToSubScene(int next, double fade) {
+  leaveFor(next);
+  replaceWith(makeScene<View>(variant_.sceneName), fade);
 }
 
 template <class View>

@@ -15,7 +15,7 @@ namespace act = engine::act;
 namespace {
 
 // One row per sub-scene: its first step and first `AllTouchSet`.
-constexpr levels::LevelVariant kWashroom{
+constexpr levels::LevelVariant kLevel2{
     .sceneName = "View2",
     .allCorners = true,
     .hints = true,
@@ -26,44 +26,13 @@ constexpr levels::LevelVariant kWashroom{
     .nextScene = "LoadingScreen",
     .nextFade = std::nullopt,
     .lockGuardsSteps = true,
+    .levelButtonPausesAudio = false,
 };
-constexpr levels::LevelVariant kRepair{
-    .sceneName = "View2",
-    .allCorners = true,
-    .hints = true,
-    .firstStep = 2,
-    .firstAllTouchSet = 0.5,
-    .resumeAudio = true,
-    .nextLevel = 3,
-    .nextScene = "LoadingScreen",
-    .nextFade = std::nullopt,
-    .lockGuardsSteps = true,
-};
-constexpr levels::LevelVariant kBrushing{
-    .sceneName = "View2",
-    .allCorners = true,
-    .hints = true,
-    .firstStep = 13,
-    .firstAllTouchSet = 0.2,
-    .resumeAudio = true,
-    .nextLevel = 3,
-    .nextScene = "LoadingScreen",
-    .nextFade = std::nullopt,
-    .lockGuardsSteps = true,
-};
+constexpr auto kWashroom = levels::subSceneRow(kLevel2, 0, 0.5, true);
+constexpr auto kRepair = levels::subSceneRow(kLevel2, 2, 0.5, true);
+constexpr auto kBrushing = levels::subSceneRow(kLevel2, 13, 0.2, true);
 // Any other number builds no content and arms nothing.
-constexpr levels::LevelVariant kEmpty{
-    .sceneName = "View2",
-    .allCorners = true,
-    .hints = true,
-    .firstStep = 0,
-    .firstAllTouchSet = std::nullopt,
-    .resumeAudio = true,
-    .nextLevel = 3,
-    .nextScene = "LoadingScreen",
-    .nextFade = std::nullopt,
-    .lockGuardsSteps = true,
-};
+constexpr auto kEmpty = levels::subSceneRow(kLevel2, 0, std::nullopt, true);
 
 const levels::LevelVariant& variantFor(int subScene) {
   switch (subScene) {
@@ -147,13 +116,6 @@ void View2::stepTouchEnded(engine::Vec2 /*point*/) {
   if (subScene_ == 3) brushingRelease();
 }
 
-void View2::switchTo(int next) {
-  Leaving = true;
-  RSCENE_NO = next;
-  if (auto* scene = makeScene<View2>("View2"))
-    engine::Director::instance().replaceScene(scene, 0.5);
-}
-
 void View2::buildWashroom() {
   addBackground("KVT_010622_V2BG1.png");
   child_ = shell::child::create(this, shell::child::scene::kView2Standing);
@@ -204,6 +166,6 @@ void View2::washroomTouch(engine::Vec2 point) {
         })));
   } else if (armedAt(basin_, point, 254)) {
     accept(basin_);
-    switchTo(2);
+    moveToSubScene<View2>(2);
   }
 }

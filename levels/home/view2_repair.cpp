@@ -357,10 +357,11 @@ void View2::wiped() {
 
 void View2::floorDried() {
   engine::Node* towel = towel_.rest;
-  towel->runAction(act::sequence(act::moveTo(0.5, kTowelRest), act::callFunc([this, towel] {
-                                   levels::slideOut(towel, view2::kToolSlide);
-                                   // Once the slide out (0.2 s and 0.5 s) is over.
-                                   towel->runAction(act::sequence(
-                                       act::delay(0.7), act::callFunc([this] { switchTo(3); })));
-                                 })));
+  towel->runAction(
+      act::sequence(act::moveTo(0.5, kTowelRest), act::callFunc([this, towel] {
+                      levels::slideOut(towel, view2::kToolSlide);
+                      // Once the slide out (0.2 s and 0.5 s) is over.
+                      towel->runAction(act::sequence(
+                          act::delay(0.7), act::callFunc([this] { moveToSubScene<View2>(3); })));
+                    })));
 }

@@ -18,7 +18,7 @@ namespace {
 
 // One row per sub-scene: its first step and first `AllTouchSet`; only the
 // first sub-scene resumes the audio that the level list paused.
-constexpr levels::LevelVariant kBathroom{
+constexpr levels::LevelVariant kLevel3{
     .sceneName = "View3",
     .allCorners = true,
     .hints = true,
@@ -29,44 +29,13 @@ constexpr levels::LevelVariant kBathroom{
     .nextScene = "LoadingScreen",
     .nextFade = std::nullopt,
     .lockGuardsSteps = true,
+    .levelButtonPausesAudio = false,
 };
-constexpr levels::LevelVariant kRepair{
-    .sceneName = "View3",
-    .allCorners = true,
-    .hints = true,
-    .firstStep = 3,
-    .firstAllTouchSet = 0.51,
-    .resumeAudio = false,
-    .nextLevel = 4,
-    .nextScene = "LoadingScreen",
-    .nextFade = std::nullopt,
-    .lockGuardsSteps = true,
-};
-constexpr levels::LevelVariant kWashing{
-    .sceneName = "View3",
-    .allCorners = true,
-    .hints = true,
-    .firstStep = 9,
-    .firstAllTouchSet = 0.51,
-    .resumeAudio = false,
-    .nextLevel = 4,
-    .nextScene = "LoadingScreen",
-    .nextFade = std::nullopt,
-    .lockGuardsSteps = true,
-};
+constexpr auto kBathroom = levels::subSceneRow(kLevel3, 0, 2.1, true);
+constexpr auto kRepair = levels::subSceneRow(kLevel3, 3, 0.51, false);
+constexpr auto kWashing = levels::subSceneRow(kLevel3, 9, 0.51, false);
 // Any other number builds no content and arms nothing.
-constexpr levels::LevelVariant kEmpty{
-    .sceneName = "View3",
-    .allCorners = true,
-    .hints = true,
-    .firstStep = 0,
-    .firstAllTouchSet = std::nullopt,
-    .resumeAudio = false,
-    .nextLevel = 4,
-    .nextScene = "LoadingScreen",
-    .nextFade = std::nullopt,
-    .lockGuardsSteps = true,
-};
+constexpr auto kEmpty = levels::subSceneRow(kLevel3, 0, std::nullopt, false);
 
 const levels::LevelVariant& variantFor(int subScene) {
   switch (subScene) {
@@ -148,13 +117,6 @@ void View3::stepTouchEnded(engine::Vec2 /*point*/) {
   if (subScene_ == 3) washingRelease();
 }
 
-void View3::switchTo(int next) {
-  Leaving = true;
-  RSCENE_NO = next;
-  if (auto* scene = makeScene<View3>("View3"))
-    engine::Director::instance().replaceScene(scene, 0.5);
-}
-
 void View3::afterSlideOut(engine::Node* tool, std::function<void()> then) {
   tool->runAction(act::sequence(act::delay(0.7), act::callFunc(std::move(then))));
 }
@@ -230,6 +192,6 @@ void View3::bathroomTouch(engine::Vec2 point) {
     scheduleAllTouchSet(0.2);
   } else if (armedAt(tub_, point, 254)) {
     accept(tub_);
-    switchTo(2);
+    moveToSubScene<View3>(2);
   }
 }

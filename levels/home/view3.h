@@ -34,7 +34,6 @@ class View3 : public levels::LevelScene {
   void stepTouchEnded(engine::Vec2 point) override;
 
   // Sets `Leaving` and fades to a new `View3` built as sub-scene `next`.
-  void switchTo(int next);
   // `then` once the tool's slide out (0.2 s and 0.5 s) has ended.
   static void afterSlideOut(engine::Node* tool, std::function<void()> then);
 

@@ -313,6 +313,7 @@ void View3::swapToHandShower() {
 void View3::towelOut() {
   towel_.rest->runAction(act::sequence(act::moveTo(0.5, kTowelHome), act::callFunc([this] {
                                          levels::slideOut(towel_.rest, view3::kTraySlide);
-                                         afterSlideOut(towel_.rest, [this] { switchTo(3); });
+                                         afterSlideOut(towel_.rest,
+                                                       [this] { moveToSubScene<View3>(3); });
                                        })));
 }
