@@ -68,8 +68,8 @@ Action* repeatForever(FiniteAction* action);
 Action* speed(Action* action, double rate);
 
 // --- Easing: t is the fraction done. ---
-FiniteAction* easeIn(FiniteAction* a, float rate);     // t^rate
-FiniteAction* easeOut(FiniteAction* a, float rate);    // t^(1/rate)
+FiniteAction* easeIn(FiniteAction* a, float rate);   // t^rate
+FiniteAction* easeOut(FiniteAction* a, float rate);  // t^(1/rate)
 FiniteAction* easeInOut(FiniteAction* a, float rate);
 FiniteAction* easeSineIn(FiniteAction* a);
 FiniteAction* easeSineOut(FiniteAction* a);

@@ -15,7 +15,8 @@ class DrawNode : public Node {
   void drawSegment(Vec2 from, Vec2 to, float radius, Color4f color);
   void drawRect(Vec2 origin, Vec2 destination, Color4f color);
   void drawSolidRect(Vec2 origin, Vec2 destination, Color4f color);
-  void drawPolygon(const std::vector<Vec2>& points, Color4f fill, float borderWidth, Color4f border);
+  void drawPolygon(const std::vector<Vec2>& points, Color4f fill, float borderWidth,
+                   Color4f border);
   void drawDot(Vec2 position, float radius, Color4f color);
   void clear();
   // Bounding rectangle of everything drawn, in the node's own space.

@@ -61,7 +61,9 @@ struct Transform {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
   static Transform identity() { return {}; }
-  [[nodiscard]] Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  [[nodiscard]] Vec2 apply(Vec2 p) const {
+    return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+  }
   [[nodiscard]] Rect apply(const Rect& r) const;  // bounding box of the four corners
   // (this * other): apply other first, then this.
   [[nodiscard]] Transform operator*(const Transform& other) const;

@@ -18,7 +18,8 @@ class Label : public Node {
                                      Size dimensions = {}, HAlign h = HAlign::Left,
                                      VAlign v = VAlign::Top);
   static Label* createWithTTF(const std::string& text, const std::string& fontFile, float size,
-                              Size dimensions = {}, HAlign h = HAlign::Left, VAlign v = VAlign::Top);
+                              Size dimensions = {}, HAlign h = HAlign::Left,
+                              VAlign v = VAlign::Top);
   bool init();
   ~Label() override;
 
@@ -41,7 +42,8 @@ class Label : public Node {
   void describe(nlohmann::json& out) const override;
 
  protected:
-  Label(std::string text, std::string font, float size, Size dimensions, HAlign h, VAlign v, bool ttf);
+  Label(std::string text, std::string font, float size, Size dimensions, HAlign h, VAlign v,
+        bool ttf);
 
  private:
   void layout();

@@ -61,7 +61,8 @@ class SkeletonNode : public Node {
   // Lays the bones out for the tracks' current times.
   void pose();
   [[nodiscard]] const RegionAttachment* shownAttachment(size_t slot) const;
-  // The attachment's quad in the node's own space: lower-left, lower-right, upper-right, upper-left.
+  // The attachment's quad in the node's own space: lower-left, lower-right, upper-right,
+  // upper-left.
   [[nodiscard]] std::array<Vec2, 4> corners(size_t slot, const RegionAttachment& attachment) const;
   std::string jsonFile_;
   std::string atlasFile_;
