@@ -14,8 +14,6 @@ namespace {
 
 using engine::Vec2;
 
-constexpr double kFrame = 1.0 / 60;
-
 class Level1Test : public LevelFixture {
  protected:
   // Opens level 1 and returns the time its layer started running.
@@ -32,7 +30,6 @@ class Level1Test : public LevelFixture {
   static engine::SkeletonNode* child(size_t k) {
     return dynamic_cast<engine::SkeletonNode*>(nodeWithFile("MOLR080322_f_Char1", k));
   }
-  static double at(const nlohmann::json& e) { return e["t"].get<double>(); }
   // Runs frames up to the one `seconds` after `from`.
   void runUntil(double from, double seconds) {
     const long frames = std::lround((from + seconds - now()) / kFrame);

@@ -1,13 +1,7 @@
 // Level 2 played as a player plays it: walking in, the basin repair with its
 // pipe close-up, the tooth brushing to Next, and the missed drops on the way.
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <string>
 
-#include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/node.h"
 #include "engine/progress_timer.h"
@@ -20,7 +14,6 @@ namespace {
 
 using engine::Vec2;
 
-constexpr double kFrame = 1.0 / 60;
 constexpr Vec2 kParked{100000, 100000};
 
 // The child with the foam slot and a rinse whose length is its own, so that a
@@ -47,33 +40,9 @@ class Level2Test : public LevelFixture {
  protected:
   void SetUp() override {
     LevelFixture::SetUp();
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "brinloft-level2-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    assets_ = pattern;
-    const std::filesystem::path media = BRINLOFT_TEST_DATA "/media";
-    std::filesystem::copy_file(media / "figure.atlas", assets_ / "MOLR080322_f_Char1.atlas");
-    std::filesystem::copy_file(media / "figure.png", assets_ / "figure.png");
-    std::ofstream(assets_ / "MOLR080322_f_Char1.json") << kChildSkeleton;
-    engine::Assets::instance().setRoot(assets_.string());
-  }
-  void TearDown() override {
-    LevelFixture::TearDown();
-    std::filesystem::remove_all(assets_);
+    useChildSkeleton(kChildSkeleton);
   }
 
-  // Opens `View2` as sub-scene `n`; the time its first frame ran.
-  double openSubScene(int n) {
-    RSCENE_NO = n;
-    open("View2");
-    return now();
-  }
-
-  static engine::Node* node(const std::string& file, size_t k = 1) {
-    engine::Node* found = nodeWithFile(file, k);
-    EXPECT_NE(found, nullptr) << file << " " << k;
-    return found;
-  }
   static engine::SkeletonNode* child(size_t k = 1) {
     return dynamic_cast<engine::SkeletonNode*>(node("MOLR080322_f_Char1", k));
   }
@@ -84,24 +53,6 @@ class Level2Test : public LevelFixture {
   static engine::Node* barBack() { return node("KVT_010622_CMNPBBck.png"); }
   static float barFill() {
     return dynamic_cast<engine::ProgressTimer*>(node("KVT_010622_CMNPBMid.png"))->percentage();
-  }
-  static double at(const nlohmann::json& e) { return e["t"].get<double>(); }
-
-  // Runs frames up to the first one at or past `t`.
-  void waitUntil(double t) {
-    const auto count = static_cast<int>(std::ceil((t - now()) / kFrame - 1e-6));
-    if (count > 0) session().frames(count);
-  }
-  // `holds` is false in the frame before `t` and true from `t` on.
-  void expectFrom(double t, const std::function<bool()>& holds, const std::string& what) {
-    waitUntil(t - 1.5 * kFrame);
-    EXPECT_FALSE(holds()) << what << " before " << t;
-    waitUntil(t);
-    EXPECT_TRUE(holds()) << what << " at " << t;
-  }
-  void expectArmedFrom(double t, engine::Node* n, uint8_t code, const std::string& what) {
-    expectFrom(
-        t, [n, code] { return n->opacity() == code; }, what);
   }
 
   // A drag from `from` that meets its target on the move to `to`; the time of
@@ -140,7 +91,7 @@ class Level2Test : public LevelFixture {
 
   // Steps 2 to 5 played without a miss, up to the pipe's tap being armed.
   void repairToPipe() {
-    openSubScene(2);
+    openSubScene("View2", 2);
     wait(0.5 + kFrame);
     dragOnto({697, 601}, {157, 696});
     up();
@@ -176,8 +127,6 @@ class Level2Test : public LevelFixture {
     }
     return dropped;
   }
-
-  std::filesystem::path assets_;
 };
 
 TEST_F(Level2Test, EachSubSceneIsBuiltFromItsNumber) {
@@ -194,7 +143,7 @@ TEST_F(Level2Test, EachSubSceneIsBuiltFromItsNumber) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);
-    const double t0 = openSubScene(c.number);
+    const double t0 = openSubScene("View2", c.number);
     EXPECT_EQ(sceneName(), "View2");
     EXPECT_EQ(nodesWithFile("KVT_010622_V2S2BG.png").size(), c.number == 2 ? 1U : 0U);
     EXPECT_EQ(nodesWithFile("KVT_010622_V2S3Glass.png").size(), c.number == 3 ? 1U : 0U);
@@ -217,7 +166,7 @@ TEST_F(Level2Test, WalkingInHandsOverToTheRepair) {
   for (const int music : {1, 0}) {
     SCOPED_TRACE(music);
     MUSIC = music;
-    const double t0 = openSubScene(1);
+    const double t0 = openSubScene("View2", 1);
     const Vec2 tallArea{689, 1000};
     tapAt(tallArea);  // before the first `AllTouchSet`
     EXPECT_FALSE(child()->isVisible());
@@ -258,7 +207,7 @@ TEST_F(Level2Test, WalkingInHandsOverToTheRepair) {
 }
 
 TEST_F(Level2Test, BasinRepairedStepByStep) {
-  const double t0 = openSubScene(2);
+  const double t0 = openSubScene("View2", 2);
   auto* newScrew = node("KVT_010622_V2S2ToolScrew.png");
   expectArmedFrom(t0 + 0.5, newScrew, 254, "new screw");
   EXPECT_EQ(newScrew->position(), (Vec2{697, 601}));
@@ -474,7 +423,7 @@ TEST_F(Level2Test, BasinCleanedUpToTheBrushing) {
 }
 
 TEST_F(Level2Test, TeethBrushedAndRinsedToNext) {
-  const double t0 = openSubScene(3);
+  const double t0 = openSubScene("View2", 3);
   auto* stand = node("KVT_010622_V2BrushStand.png");
   auto* brush = node("KVT_010622_V2S3Brush.png");
   auto* paste = node("KVT_010622_V2S3TPaste1.png");
@@ -609,7 +558,7 @@ TEST_F(Level2Test, MissedDropsGoHomeAndReArm) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    openSubScene(c.subScene);
+    openSubScene("View2", c.subScene);
     wait(0.5 + kFrame);
     if (c.marker != nullptr) {
       dragOnto({697, 601}, {157, 696});

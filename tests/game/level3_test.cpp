@@ -1,8 +1,6 @@
 // Level 3 played as a player plays it: the bathroom, the tub repair and
 // washing the child, each sub-scene opened from its number, with the missed
 // drops and interrupted rubs on the way.
-#include <cmath>
-#include <functional>
 #include <string>
 
 #include "engine/director.h"
@@ -17,25 +15,11 @@ namespace {
 
 using engine::Vec2;
 
-constexpr double kFrame = 1.0 / 60;
 constexpr const char* kDrop = "KVT_010622_V3S3WaterDrop.png";
 constexpr const char* kTap = "KVT_010622_V3Nal2.png";
 
 class Level3Test : public LevelFixture {
  protected:
-  // Opens the sub-scene and returns the time it was built.
-  double openSubScene(int n) {
-    RSCENE_NO = n;
-    clearTrace();
-    open("View3");
-    return now();
-  }
-
-  static engine::Node* node(const std::string& file, size_t k = 1) {
-    engine::Node* found = nodeWithFile(file, k);
-    EXPECT_NE(found, nullptr) << file << " " << k;
-    return found;
-  }
   static engine::SkeletonNode* child(size_t k) {
     return dynamic_cast<engine::SkeletonNode*>(node("MOLR080322_f_Char1", k));
   }
@@ -45,24 +29,6 @@ class Level3Test : public LevelFixture {
   static engine::Node* targetBox() { return node("CloseNormal.png", 2); }
   static float barFill() {
     return dynamic_cast<engine::ProgressTimer*>(node("KVT_010622_CMNPBMid.png"))->percentage();
-  }
-  static double at(const nlohmann::json& e) { return e["t"].get<double>(); }
-
-  // Runs frames up to the first one at or past `t`.
-  void waitUntil(double t) {
-    const auto count = static_cast<int>(std::ceil((t - now()) / kFrame - 1e-6));
-    if (count > 0) session().frames(count);
-  }
-  // `holds` is false in the frame before `t` and true from `t` on.
-  void expectFrom(double t, const std::function<bool()>& holds, const std::string& what) {
-    waitUntil(t - 1.5 * kFrame);
-    EXPECT_FALSE(holds()) << what << " before " << t;
-    waitUntil(t);
-    EXPECT_TRUE(holds()) << what << " at " << t;
-  }
-  void expectArmedFrom(double t, engine::Node* n, uint8_t code, const std::string& what) {
-    expectFrom(
-        t, [n, code] { return n->opacity() == code; }, what);
   }
   // A tap on the node's centre, and the time of the frame that took it.
   double tapNode(engine::Node* n) {
@@ -119,7 +85,8 @@ TEST_F(Level3Test, EachSubSceneIsBuiltFromItsNumber) {
        {Case{1, "KVT_010622_V3BG.png", 2.1, true}, Case{2, "KVT_010622_V3S2BG.png", 0.51, false},
         Case{3, "KVT_010622_V3Tub2.png", 0.51, false}, Case{4, "", 0, false}}) {
     SCOPED_TRACE(c.number);
-    const double t0 = openSubScene(c.number);
+    clearTrace();
+    const double t0 = openSubScene("View3", c.number);
     if (c.background[0] != '\0') {
       expectFrom(
           t0 + c.firstArming, [] { return hasHint(layer()); }, "first step armed");
@@ -145,7 +112,8 @@ TEST_F(Level3Test, BathroomPlayedToTheHandOver) {
   for (const int music : {1, 0}) {
     SCOPED_TRACE(music);
     MUSIC = music;
-    const double t0 = openSubScene(1);
+    clearTrace();
+    const double t0 = openSubScene("View3", 1);
     auto* box = targetBox();
     auto* tap = node("KVT_010622_V3Nal1.png");
     auto* tub = node("KVT_010622_V3Tub.png");
@@ -198,7 +166,8 @@ TEST_F(Level3Test, BathroomPlayedToTheHandOver) {
 }
 
 TEST_F(Level3Test, TubRepairedStepByStep) {
-  const double t0 = openSubScene(2);
+  clearTrace();
+  const double t0 = openSubScene("View3", 2);
   auto* tray = node("KVT_010622_V3S2Tray.png");
   auto tool = [](int k) { return node("KVT_010622_V3S2Tool" + std::to_string(k) + ".png"); };
   auto* cream = node("KVT_010622_V3S2Cream.png");
@@ -293,7 +262,8 @@ TEST_F(Level3Test, TubRepairedStepByStep) {
 }
 
 TEST_F(Level3Test, ChildWashedToTheLevelEnd) {
-  const double t0 = openSubScene(3);
+  clearTrace();
+  const double t0 = openSubScene("View3", 3);
   auto* tub = child(1);
   auto* standing = child(2);
   auto* tap = node(kTap);
@@ -412,7 +382,8 @@ TEST_F(Level3Test, ChildWashedToTheLevelEnd) {
 
 TEST_F(Level3Test, MissedDropsReturnAndReArm) {
   // The shampoo bottle, lifted without a move, glides back and is armed again.
-  openSubScene(3);
+  clearTrace();
+  openSubScene("View3", 3);
   auto* standing = child(2);
   auto* bottle = node("KVT_010622_V3S3PTool1.png");
   wait(0.6);

@@ -16,7 +16,6 @@ namespace {
 
 using engine::Vec2;
 
-constexpr double kFrame = 1.0 / 60;
 constexpr Vec2 kPanelOpen{680, 464};
 
 std::string numbered(const char* pattern, int a, int b = 0) {
@@ -47,7 +46,6 @@ class Level4Test : public LevelFixture {
         nodeWithFile(numbered("MOLR080322_f_Char%d", CHARACTER_NO)));
     return child->findSlot(slot)->color.a;
   }
-  static double at(const nlohmann::json& e) { return e["t"].get<double>(); }
 
   // Opens the category's panel unless it is open, then taps garment k and
   // waits out the button's bounce, which arms the choices again.

@@ -1,13 +1,7 @@
 // Level 5 played as a player plays it, from the juice box to Next, with the
 // missed drops on the way.
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <string>
 
-#include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/node.h"
 #include "engine/skeleton.h"
@@ -19,7 +13,6 @@ namespace {
 
 using engine::Vec2;
 
-constexpr double kFrame = 1.0 / 60;
 constexpr Vec2 kMouth{378, 549};
 
 // The child's meal animations with lengths of their own, so that a step timed
@@ -45,33 +38,14 @@ class Level5Test : public LevelFixture {
   // Level 5's child from a folder of its own; every other file stands in.
   void SetUp() override {
     LevelFixture::SetUp();
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "brinloft-level5-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    assets_ = pattern;
-    const std::filesystem::path media = BRINLOFT_TEST_DATA "/media";
-    std::filesystem::copy_file(media / "figure.atlas", assets_ / "MOLR080322_f_Char1.atlas");
-    std::filesystem::copy_file(media / "figure.png", assets_ / "figure.png");
-    std::ofstream(assets_ / "MOLR080322_f_Char1.json") << kMealSkeleton;
-    engine::Assets::instance().setRoot(assets_.string());
-  }
-  void TearDown() override {
-    LevelFixture::TearDown();
-    std::filesystem::remove_all(assets_);
+    useChildSkeleton(kMealSkeleton);
   }
 
-  static engine::Node* node(const std::string& file, size_t k = 1) {
-    engine::Node* found = nodeWithFile(file, k);
-    EXPECT_NE(found, nullptr) << file << " " << k;
-    return found;
-  }
   static engine::Node* dish(size_t k) { return node("KVT_010622_V5Dish.png", k); }
   static engine::Node* glass() { return node("KVT_010622_V5Glass.png"); }
   static engine::SkeletonNode* child() {
     return dynamic_cast<engine::SkeletonNode*>(node("MOLR080322_f_Char1"));
   }
-  std::filesystem::path assets_;
-  static double at(const nlohmann::json& e) { return e["t"].get<double>(); }
 
   // The time of the frame that took the touch.
   double press(const std::string& file, size_t k = 1) {
@@ -92,22 +66,6 @@ class Level5Test : public LevelFixture {
     return t;
   }
 
-  // Runs frames up to the first one at or past `t`.
-  void waitUntil(double t) {
-    const auto count = static_cast<int>(std::ceil((t - now()) / kFrame - 1e-6));
-    if (count > 0) session().frames(count);
-  }
-  // `holds` is false in the frame before `t` and true from `t` on.
-  void expectFrom(double t, const std::function<bool()>& holds, const std::string& what) {
-    waitUntil(t - 1.5 * kFrame);
-    EXPECT_FALSE(holds()) << what << " before " << t;
-    waitUntil(t);
-    EXPECT_TRUE(holds()) << what << " at " << t;
-  }
-  void expectArmedFrom(double t, engine::Node* n, uint8_t code, const std::string& what) {
-    expectFrom(
-        t, [n, code] { return n->opacity() == code; }, what);
-  }
   static void expectOnePlay(const std::string& file, double t, bool loop) {
     const auto plays = audio("play", file);
     ASSERT_EQ(plays.size(), 1U) << file;

@@ -2,17 +2,27 @@
 // the level layer: points in the layer's own space, as the level sees them.
 #pragma once
 
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
+#include "engine/assets.h"
 #include "engine/geometry.h"
 #include "engine/runner.h"
 #include "engine/scene.h"
 #include "engine/skeleton.h"
+#include "shell/globals.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/test_level.h"
 
 class LevelFixture : public GameTest {
  protected:
+  // One frame of the run's clock.
+  static constexpr double kFrame = 1.0 / 60;
+
   void beforeLaunch() override {
     TestLevel::registerScene();
     // The front end's scenes where the menus are not built in; the level only
@@ -25,7 +35,39 @@ class LevelFixture : public GameTest {
     }
   }
 
+  void TearDown() override {
+    GameTest::TearDown();
+    if (!childAssets_.empty()) std::filesystem::remove_all(childAssets_);
+  }
+
   void open(const std::string& scene) { play("open " + scene); }
+  // Opens `view` as sub-scene `n`; the time its first frame ran.
+  double openSubScene(const std::string& view, int n) {
+    RSCENE_NO = n;
+    open(view);
+    return now();
+  }
+
+  // Assets from a folder of the test's own holding the child's skeleton made
+  // from `json`; the folder goes at TearDown.
+  void useChildSkeleton(const std::string& json) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "brinloft-child-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    childAssets_ = pattern;
+    const std::filesystem::path media = BRINLOFT_TEST_DATA "/media";
+    std::filesystem::copy_file(media / "figure.atlas", childAssets_ / "MOLR080322_f_Char1.atlas");
+    std::filesystem::copy_file(media / "figure.png", childAssets_ / "figure.png");
+    std::ofstream(childAssets_ / "MOLR080322_f_Char1.json") << json;
+    engine::Assets::instance().setRoot(childAssets_.string());
+  }
+
+  // The k-th (from 1) node showing `file`; a missing one fails the test.
+  static engine::Node* node(const std::string& file, size_t k = 1) {
+    engine::Node* found = nodeWithFile(file, k);
+    EXPECT_NE(found, nullptr) << file << " " << k;
+    return found;
+  }
 
   // The running level's layer (tag 1000).
   static engine::Node* layer() {
@@ -51,6 +93,26 @@ class LevelFixture : public GameTest {
   void tapOn(const std::string& file, size_t k = 1) { tapAt(centreOf(nodeWithFile(file, k))); }
 
   static double now() { return engine::Director::instance().time(); }
+  // The time of a trace event.
+  static double at(const nlohmann::json& e) { return e["t"].get<double>(); }
+
+  // Runs frames up to the first one at or past `t`.
+  void waitUntil(double t) {
+    const auto count = static_cast<int>(std::ceil((t - now()) / kFrame - 1e-6));
+    if (count > 0) session().frames(count);
+  }
+  // `holds` is false in the frame before `t` and true from `t` on.
+  void expectFrom(double t, const std::function<bool()>& holds, const std::string& what) {
+    waitUntil(t - 1.5 * kFrame);
+    EXPECT_FALSE(holds()) << what << " before " << t;
+    waitUntil(t);
+    EXPECT_TRUE(holds()) << what << " at " << t;
+  }
+  // `n` is armed with `code` from `t` on, and not in the frame before.
+  void expectArmedFrom(double t, engine::Node* n, uint8_t code, const std::string& what) {
+    expectFrom(
+        t, [n, code] { return n->opacity() == code; }, what);
+  }
 
   // Audio events of one op ("play", "stop", ...), for one file when given.
   static std::vector<nlohmann::json> audio(const std::string& op, const std::string& file = {}) {
@@ -77,6 +139,8 @@ class LevelFixture : public GameTest {
   static bool hasHint(engine::Node* parent) { return parent->getChildByTag(101) != nullptr; }
 
  private:
+  std::filesystem::path childAssets_;
+
   void raw(const char* command, engine::Vec2 inLayer) {
     const engine::Vec2 w = world(inLayer);
     play(std::string(command) + " " + std::to_string(w.x) + " " + std::to_string(w.y));
