@@ -1,11 +1,20 @@
 // Every scene class of the game, by the class name the launcher and the runner use.
 #include "app/game.h"
 #include "engine/runner.h"
+#include "levels/afternoon/view10.h"
+#include "levels/afternoon/view11.h"
+#include "levels/afternoon/view12.h"
+#include "levels/afternoon/view13.h"
+#include "levels/afternoon/view14.h"
 #include "levels/home/view1.h"
 #include "levels/home/view2.h"
 #include "levels/home/view3.h"
 #include "levels/home/view4.h"
 #include "levels/home/view5.h"
+#include "levels/school/view6.h"
+#include "levels/school/view7.h"
+#include "levels/school/view8.h"
+#include "levels/school/view9.h"
 #include "menus/ad_popup.h"
 #include "menus/char_selection.h"
 #include "menus/level_screen.h"
@@ -23,6 +32,15 @@ void registerScenes() {
   registry.addScene("View3", [] { return View3::createScene(); });
   registry.addScene("View4", [] { return View4::createScene(); });
   registry.addScene("View5", [] { return View5::createScene(); });
+  registry.addScene("View6", [] { return View6::createScene(); });
+  registry.addScene("View7", [] { return View7::createScene(); });
+  registry.addScene("View8", [] { return View8::createScene(); });
+  registry.addScene("View9", [] { return View9::createScene(); });
+  registry.addScene("View10", [] { return View10::createScene(); });
+  registry.addScene("View11", [] { return View11::createScene(); });
+  registry.addScene("View12", [] { return View12::createScene(); });
+  registry.addScene("View13", [] { return View13::createScene(); });
+  registry.addScene("View14", [] { return View14::createScene(); });
   registry.addScene("LoadingScreenStart", [] { return LoadingScreenStart::createScene(); });
   registry.addScene("MainScreen", [] { return MainScreen::createScene(); });
   registry.addScene("CharSelection", [] { return CharSelection::createScene(); });

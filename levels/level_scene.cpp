@@ -268,11 +268,25 @@ void LevelScene::clearHint(engine::Node* parent) {
 }
 
 void LevelScene::levelEnd(engine::Node* cheerOn, engine::Node* nextOn) {
+  levelCheer(cheerOn);
+  levelNext(nextOn);
+}
+
+void LevelScene::levelCheer(engine::Node* cheerOn) {
   namespace act = engine::act;
   (cheerOn != nullptr ? cheerOn : this)
       ->runAction(act::sequence(act::delay(1), act::callFunc([this] { cheer(); })));
+}
+
+void LevelScene::levelNext(engine::Node* nextOn) {
+  namespace act = engine::act;
   (nextOn != nullptr ? nextOn : this)
       ->runAction(act::sequence(act::delay(1.5), act::callFunc([this] { nextEntrance(); })));
+}
+
+void LevelScene::moveToScene(const char* className, double fade) {
+  Leaving = true;
+  replaceWith(engine::Registry::instance().makeScene(className), fade);
 }
 
 void LevelScene::cheer() {

@@ -159,6 +159,15 @@ class LevelScene : public engine::Layer {
   // The cheer 1 s and the Next entrance 1.5 s from now, each as a delay on
   // the node given (the layer by default).
   void levelEnd(engine::Node* cheerOn = nullptr, engine::Node* nextOn = nullptr);
+  // The cheer alone, 1 s from now on the node given, for a level that moves
+  // on by itself: its Next button stays parked.
+  void levelCheer(engine::Node* cheerOn = nullptr);
+  // The Next entrance alone, 1.5 s from now on the node given, for a level
+  // that ends without the cheer.
+  void levelNext(engine::Node* nextOn = nullptr);
+  // Leaves the level for a new scene of another class, by its name in the
+  // scene table: sets `Leaving` and replaces the running scene through a fade.
+  void moveToScene(const char* className, double fade = 0.5);
   // A new scene of the class pushed over the level, as the pop-ups come.
   void pushPopup(const char* className);
 

@@ -240,21 +240,24 @@ Rubbed rub(LevelScene& scene, Rubbing& rubbing, const RubStep& step, bool& flag,
   return Rubbed::Done;
 }
 
-void slideIn(engine::Node* tray, const Slide& slide, double wait) {
+void slideIn(engine::Node* tray, const Slide& slide, double wait, std::function<void()> then) {
   const float dx = slide.side == Side::Right ? -slide.distance : slide.distance;
   auto* move = act::moveBy(slide.seconds, {dx, 0});
   tray->runAction(
       act::sequence(wait > 0 ? act::delay(wait) : nullptr,
                     slide.sound ? act::callFunc([] { playFeedback("entry_sfx.mp3"); }) : nullptr,
-                    slide.eased ? act::easeBackOut(move) : move));
+                    slide.eased ? act::easeBackOut(move) : move,
+                    then ? act::callFunc(std::move(then)) : nullptr));
 }
 
-void slideOut(engine::Node* tray, const Slide& slide) {
+void slideOut(engine::Node* tray, const Slide& slide, std::function<void()> then) {
   const float dx = slide.side == Side::Right ? slide.distance : -slide.distance;
   auto* move = act::moveBy(slide.seconds, {dx, 0});
   tray->runAction(act::sequence(
-      act::delay(0.2), slide.sound ? act::callFunc([] { playFeedback("exit_sfx.mp3"); }) : nullptr,
-      slide.eased ? act::easeBackIn(move) : move));
+      slide.outWait > 0 ? act::delay(slide.outWait) : nullptr,
+      slide.sound ? act::callFunc([] { playFeedback("exit_sfx.mp3"); }) : nullptr,
+      slide.eased ? act::easeBackIn(move) : move,
+      then ? act::callFunc(std::move(then)) : nullptr));
 }
 
 void swapTools(engine::Node* done, engine::Node* next, const Slide& slide) {
@@ -272,18 +275,21 @@ CloseUp makeCloseUp(engine::Node* layer, bool withBackdrop) {
   return closeUp;
 }
 
-void openCloseUp(const CloseUp& closeUp) {
+void openCloseUp(const CloseUp& closeUp, std::function<void()> then) {
   if (closeUp.backdrop != nullptr) closeUp.backdrop->runAction(act::fadeIn(0.5));
   closeUp.layer->runAction(act::sequence(act::callFunc([] { playFeedback("ZoomIn2.mp3"); }),
-                                         act::easeBackOut(act::scaleTo(0.5, 1))));
+                                         act::easeBackOut(act::scaleTo(0.5, 1)),
+                                         then ? act::callFunc(std::move(then)) : nullptr));
 }
 
-void closeCloseUp(const CloseUp& closeUp, std::function<void()> then) {
+void closeCloseUp(const CloseUp& closeUp, std::function<void()> then, const char* sound,
+                  double wait) {
   if (closeUp.backdrop != nullptr) {
     closeUp.backdrop->runAction(act::sequence(act::delay(0.2), act::fadeOut(0.5)));
   }
   closeUp.layer->runAction(
-      act::sequence(act::delay(0.2), act::callFunc([] { playFeedback("ZoomOut1.mp3"); }),
+      act::sequence(wait > 0 ? act::delay(wait) : nullptr,
+                    act::callFunc([sound = std::string(sound)] { playFeedback(sound); }),
                     act::easeBackIn(act::scaleTo(0.5, 0)), act::callFunc([then = std::move(then)] {
                       if (then) then();
                     })));

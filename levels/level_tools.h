@@ -69,7 +69,7 @@ struct DragTool {
   // A tap box tested in place of `rest` at the pick-up.
   engine::Node* pickArea = nullptr;
   // Where a node dragged itself glides back to.
-  engine::Vec2 home;
+  engine::Vec2 home{};
   // The drag flag: set by the pick-up, cleared by the drop or the release.
   bool dragging = false;
   // Carries the step marker and is the pick-up area in place of `rest`, for
@@ -207,11 +207,16 @@ struct Slide {
   bool sound = true;
   bool eased = true;
   double seconds = 0.5;
+  // The pause before a slide out.
+  double outWait = 0.2;
 };
-// In: after `wait`, the entry sound, then a move-by towards the view.
-void slideIn(engine::Node* tray, const Slide& slide = {}, double wait = 0);
-// Out: 0.2 s, the exit sound, then a move-by back towards its edge.
-void slideOut(engine::Node* tray, const Slide& slide = {});
+// In: after `wait`, the entry sound, then a move-by towards the view; `then`
+// runs when the tray is in.
+void slideIn(engine::Node* tray, const Slide& slide = {}, double wait = 0,
+             std::function<void()> then = {});
+// Out: `outWait`, the exit sound, then a move-by back towards its edge;
+// `then` runs when the tray is out.
+void slideOut(engine::Node* tray, const Slide& slide = {}, std::function<void()> then = {});
 // The tool that has worked shows again and slides out; the next one slides in
 // 0.7 s later. The level then sets the next step and its `AllTouchSet`.
 void swapTools(engine::Node* done, engine::Node* next, const Slide& slide = {});
@@ -224,9 +229,11 @@ struct CloseUp {
 };
 // The backdrop (when asked) and then the close-up layer at scale 0.
 CloseUp makeCloseUp(engine::Node* layer, bool withBackdrop);
-void openCloseUp(const CloseUp& closeUp);
-// Shrinks away; `then` moves the scene on.
-void closeCloseUp(const CloseUp& closeUp, std::function<void()> then);
+// `then` runs once it is open.
+void openCloseUp(const CloseUp& closeUp, std::function<void()> then = {});
+// Shrinks away after `wait`, with `sound`; `then` moves the scene on.
+void closeCloseUp(const CloseUp& closeUp, std::function<void()> then,
+                  const char* sound = "ZoomOut1.mp3", double wait = 0.2);
 
 // --- The per-level values of the tools, by scene. ---
 namespace view2 {
@@ -250,10 +257,10 @@ inline constexpr double kFingerRubReArm = 0.2;
 }  // namespace view3
 
 namespace view6 {
-// The needle's tray comes in with the entry sound and leaves without one; the
-// dragged node's own box is tested.
+// The needle's tray comes in with the entry sound and leaves at once without
+// one; the dragged node's own box is tested.
 inline constexpr Slide kNeedleTrayIn{.distance = 500};
-inline constexpr Slide kNeedleTrayOut{.distance = 500, .sound = false};
+inline constexpr Slide kNeedleTrayOut{.distance = 500, .sound = false, .outWait = 0};
 }  // namespace view6
 
 namespace view10 {
@@ -265,6 +272,11 @@ inline constexpr double kChildReArm = 0.5;
 namespace view11 {
 inline constexpr Slide kArmTray{.distance = 800};
 inline constexpr Slide kLegTray{.distance = 500, .side = Side::Left};
+// The slides out that leave without the pause, and the bowl that comes and
+// goes beside the roll without a sound.
+inline constexpr Slide kArmTrayAtOnce{.distance = 800, .outWait = 0};
+inline constexpr Slide kLegTrayAtOnce{.distance = 500, .side = Side::Left, .outWait = 0};
+inline constexpr Slide kBowlSlide{.distance = 800, .sound = false};
 inline constexpr RubRate kRub{.bar = 0.8, .overlay = 2};
 // The finger rub of the cream, done at 120 or less.
 inline constexpr RubRate kCreamRub{.bar = 0.8, .overlay = 2};

@@ -1,0 +1,549 @@
+// Level 10's arm treatment on the hospital bed: the ward and its tool set, the
+// arming of steps 5 to 22, the touch handlers, and the work of steps 5 to 13,
+// from the tap that opens the arm close-up to the new bone in the bone pop-up.
+#include <array>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "engine/actions.h"
+#include "engine/audio.h"
+#include "engine/clipping_node.h"
+#include "engine/draw_node.h"
+#include "engine/progress_timer.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "levels/afternoon/view11.h"
+#include "shell/child.h"
+#include "shell/gen.h"
+
+namespace act = engine::act;
+namespace view11 = levels::view11;
+
+using engine::Vec2;
+
+namespace {
+
+constexpr Vec2 kCentre{384, 512};
+constexpr Vec2 kBloodSpot{543, 441};
+constexpr Vec2 kCutLineSpot{430, 534};
+constexpr Vec2 kCutPictureSpot{447, 534};
+constexpr Vec2 kPatchMade{418, 527};
+constexpr std::array<Vec2, 8> kStitchPlaces{{{315, 398},
+                                             {353, 415},
+                                             {400, 433},
+                                             {447, 458},
+                                             {493, 495},
+                                             {527, 533},
+                                             {552, 574},
+                                             {575, 630}}};
+constexpr std::array<float, 8> kStitchTurns{0, 0, 0, -10, -20, -30, -30, -30};
+constexpr std::array<Vec2, 4> kPatchPlaces{{{417, 523}, {415, 528}, {417, 532}, {420, 533}}};
+constexpr std::array<Vec2, 10> kTrayPlaces{{{232, 119},
+                                            {229, 96},
+                                            {237, 127},
+                                            {226, 91},
+                                            {228, 93},
+                                            {230, 113},
+                                            {237, 95},
+                                            {237, 105},
+                                            {234, 98},
+                                            {248, 127}}};
+constexpr std::array<Vec2, 2> kSecondTrayPlaces{{{232, 119}, {229, 96}}};
+constexpr Vec2 kScannerIn{465, 195};
+// The X-ray window's lower-left corner keeps this offset from the finger and
+// from the scanner; the scanner stops at y 200 low on the screen.
+constexpr Vec2 kStencilOffset{-198, -105};
+constexpr float kScannerLowest = 200;
+constexpr float kStencilLowest = 95;
+
+// Target-box places of the arming table.
+constexpr Vec2 kArmTapBox{379, 391};
+constexpr Vec2 kTowelBox{472, 294};
+constexpr Vec2 kWorkBox{504, 477};
+constexpr Vec2 kScanBox{361, 462};
+constexpr Vec2 kPopupBox{280, 485};
+constexpr Vec2 kDressingBox{486, 497};
+constexpr Vec2 kBowlBox{577, 367};
+
+constexpr const char* kPencilKnife = "KVT_010622_CMNPencilKnifeSFX.mp3";
+constexpr const char* kPlucker = "KVT_010622_CMNPluckerSFX.mp3";
+
+// The same tap target serves the tap steps on the tools in the close-up.
+void armTap(levels::LevelScene& scene, engine::Node* targetBox, engine::Node* node, uint8_t code) {
+  levels::placeTargetBox(targetBox, kPopupBox);
+  node->setOpacity(code);
+  scene.tapHint(node->position());
+}
+
+}  // namespace
+
+void View11::buildArmWard() {
+  addBackground("KVT_010622_V11S1BG.png");
+  Gen.GetSprite(this, 1, "KVT_010622_V11S1LightShd.png", kCentre);
+  bed_ = Gen.GetSprite(this, 1, "KVT_010622_V11S1BedB.png", {389, 328});
+  const Vec2 bedCentre = Gen.GetCenter(bed_);
+  Gen.GetSprite(bed_, 1, "KVT_010622_V11S1BedShd.png", bedCentre, -1);
+  child_ = shell::child::create(bed_, shell::child::scene::kView11Arm);
+  Gen.GetSprite(bed_, 1, "KVT_010622_V11S1BedChardar.png", bedCentre);
+  Gen.GetSprite(bed_, 1, "KVT_010622_V11S1BedF.png", bedCentre);
+
+  closeUp_ = levels::makeCloseUp(this, false);
+  engine::Layer* zoom = closeUp_.layer;
+  Gen.GetSprite(zoom, 1, "KVT_010622_V11Z1S1BG.png", kCentre);
+  Gen.GetSprite(zoom, 1, "KVT_010622_V11Z1S1Table.png", kCentre);
+  Gen.GetSprite(zoom, 1, "KVT_010622_V11Z1S1Hand.png", kCentre);
+  blood_ = Gen.GetSprite(zoom, 1, "KVT_010622_V11Z1S1Blood.png", kBloodSpot);
+  cutLine_ = Gen.GetVerticalProgress(zoom, 1, "KVT_010622_V11S1Z1Line.png", kCutLineSpot);
+  linePicture_ = Gen.GetSprite(zoom, 1, "KVT_010622_V11S1Z1Line.png", kCutLineSpot);
+  linePicture_->setVisible(false);
+  cut_ = Gen.GetVerticalProgress(zoom, 1, "KVT_010622_V11Z1S1CutA1.png", kCutLineSpot);
+  cutPicture_ = Gen.GetSprite(zoom, 1, "KVT_010622_V11Z1S1CutA1.png", kCutPictureSpot);
+  cutPicture_->setVisible(false);
+  for (size_t k = 0; k < stitches_.size(); ++k) {
+    stitches_[k] = Gen.GetSprite(zoom, 1, "KVT_010622_V11S1Stitch.png", kCutPictureSpot);
+    stitches_[k]->setOpacity(0);
+    stitches_[k]->setRotation(kStitchTurns[k]);
+    stitches_[k]->setPosition(kStitchPlaces[k]);
+  }
+  cream_ = Gen.GetSprite(zoom, 1, "KVT_010622_V11S1Cream.png", kCutLineSpot);
+  cream_->setOpacity(0);
+  cottonPad_ = Gen.GetSprite(zoom, 1, "KVT_010622_V11S1Cotton.png", kCutLineSpot);
+  cottonPad_->setVisible(false);
+  for (const auto& [patches, prefix] :
+       {std::pair{&patches_, "KVT_010622_V11S1Pato"}, {&secondPatches_, "KVT_010622_V11S1Pato2"}}) {
+    for (size_t k = 0; k < patches->size(); ++k) {
+      auto* patch =
+          Gen.GetSprite(zoom, 1, std::string(prefix) + std::to_string(k + 1) + ".png", kPatchMade);
+      patch->setOpacity(0);
+      patch->setPosition(kPatchPlaces[k]);
+      (*patches)[k] = patch;
+    }
+  }
+
+  tray_ = Gen.GetSprite(this, 1, "KVT_010622_V11S2Tray.png", {1330, 181});
+  for (size_t k = 0; k < trayPictures_.size(); ++k) {
+    trayPictures_[k] = Gen.GetSprite(
+        tray_, 1, "KVT_010622_V11Z1S1PTool" + std::to_string(k + 1) + ".png", kCentre);
+    trayPictures_[k]->setVisible(false);
+    trayPictures_[k]->setPosition(kTrayPlaces[k]);
+  }
+  trayPictures_[0]->setVisible(true);
+  roll_ = Gen.GetSprite(this, 1, "KVT_010622_V11Z1S1PTool10.png", {1099, 188});
+  bowl_ = Gen.GetSprite(this, 1, "KVT_010622_V11Z1S1PBowl.png", {1405, 196});
+  const Vec2 bowlCentre = Gen.GetCenter(bowl_);
+  Gen.GetSprite(bowl_, 1, "KVT_010622_V11Z1S1PBowlS.png", bowlCentre, -1);
+  Gen.GetSprite(bowl_, 1, "KVT_010622_V11Z1S1PBowlW.png", bowlCentre);
+
+  towel_ = {.rest = trayPictures_[0],
+            .copy = levels::makeInHandCopy(this, "KVT_010622_V11S2UTool21.png")};
+  towelStain_ = levels::makeInHandCopy(this, "KVT_010622_V11S2UTool2.png");
+  towelStain_->setOpacity(0);
+  syringe_ = {.rest = trayPictures_[1],
+              .copy = levels::makeInHandCopy(this, "KVT_010622_V11S1Z1UTool2A1.png")};
+  auto* scanner = Gen.GetSprite(this, 1, "KVT_010622_V11S1Z1UTool3.png", {1265, 195});
+  scanner->setAnchorPoint({0.52F, 0.21F});
+  Gen.GetSprite(scanner, 1, "KVT_010622_V11S1Z1UTool3U.png", {339, 299});
+  Gen.GetSprite(scanner, 1, "KVT_010622_V11S1Z1UTool3BtnU2.png", {339, 299});
+  Gen.GetSprite(scanner, 1, "KVT_010622_V11S1Z1UTool3Btn2.png", {379, 49});
+  scanner_ = {.rest = scanner, .home = kScannerIn};
+  const auto copyOf = [this](engine::Node* picture, const char* file) {
+    return levels::DragTool{.rest = picture, .copy = levels::makeInHandCopy(this, file)};
+  };
+  marker_ = copyOf(trayPictures_[3], "KVT_010622_V11S1Z1UTool4.png");
+  scalpel_ = copyOf(trayPictures_[4], "KVT_010622_V11S1Z1UTool5.png");
+  plucker_ = copyOf(trayPictures_[5], "KVT_010622_V11S1Z1UTool6A1.png");
+  needle_ = copyOf(trayPictures_[6], "KVT_010622_V11S1Z1UTool9.png");
+  creamTube_ = copyOf(trayPictures_[7], "KVT_010622_V11S1Z1UTool10.png");
+  cottonTool_ = copyOf(trayPictures_[8], "KVT_010622_V11S1Z1UTool11.png");
+  plaster_ = copyOf(trayPictures_[9], "KVT_010622_V11S1Z1UTool12.png");
+  plasterFromRoll_ = {.rest = roll_, .copy = plaster_.copy};
+
+  bonePopup_ = levels::makeCloseUp(this, true);
+  backdrop_ = bonePopup_.backdrop;
+  Gen.GetSprite(bonePopup_.layer, 1, "KVT_010622_V11Z1S2Pop.png", kCentre);
+  Gen.GetSprite(bonePopup_.layer, 1, "KVT_010622_V11Z1S2Bone.png", kCentre);
+  crack_ = Gen.GetSprite(bonePopup_.layer, 1, "KVT_010622_V11Z1S2CrackB.png", kCentre);
+  secondTray_ = Gen.GetSprite(this, 1, "KVT_010622_V11S2Tray.png", {1330, 131});
+  for (size_t k = 0; k < secondTrayPictures_.size(); ++k) {
+    secondTrayPictures_[k] = Gen.GetSprite(
+        secondTray_, 1, "KVT_010622_V11Z1S2PTool" + std::to_string(k + 1) + ".png", kCentre);
+    secondTrayPictures_[k]->setVisible(false);
+  }
+  secondTrayPictures_[0]->setVisible(true);
+  for (size_t k = 0; k < secondTrayPictures_.size(); ++k) {
+    secondTrayPictures_[k]->setPosition(kSecondTrayPlaces[k]);
+  }
+  boneTool1_ = copyOf(secondTrayPictures_[0], "KVT_010622_V11S1Z1UTool7.png");
+  boneTool2_ = copyOf(secondTrayPictures_[1], "KVT_010622_V11S1Z1UTool8.png");
+
+  xRayStencil_ = engine::DrawNode::create();
+  xRayStencil_->drawSolidRect({0, 0}, {360, 300}, {0, 0, 1, 1});
+  xRayStencil_->setPosition(levels::kParked);
+  xRayWindow_ = engine::ClippingNode::create(xRayStencil_);
+  xRayWindow_->setPosition(0, 0);
+  xRayWindow_->setInverted(false);
+  addChild(xRayWindow_, 2);
+  Gen.GetSprite(xRayWindow_, 1, "KVT_010622_V11S1Z1UTool3BoneImg.png", kCentre);
+  // Actions run only on nodes in the scene, and the stencil moves by actions
+  // in step 8; as a hidden child it is entered with the scene and never drawn.
+  xRayStencil_->setVisible(false);
+  xRayWindow_->addChild(xRayStencil_);
+}
+
+void View11::armAllTouchSet() {
+  switch (StepNo) {
+    case 5:
+      levels::placeTargetBox(targetBox_, kArmTapBox, 6, 8);
+      targetBox_->setOpacity(254);
+      tapHint(targetBox_->position());
+      break;
+    case 6:
+      armTool(towel_, kTowelBox, kBloodSpot);
+      break;
+    case 7:
+      levels::armDrag(*this, syringe_, 254, targetBox_, kWorkBox);
+      break;
+    case 8:
+      targetBox_->setPosition(kScanBox);
+      scanner_.rest->setOpacity(254);
+      dragHint(scanner_.rest->position(), targetBox_->position());
+      break;
+    case 9:
+      armTool(marker_, kWorkBox, kCutLineSpot);
+      break;
+    case 10:
+      armTool(scalpel_, kWorkBox, kCutLineSpot);
+      break;
+    case 11:
+      armTool(plucker_, kWorkBox, kCutLineSpot);
+      break;
+    case 12:
+      levels::armDrag(*this, boneTool1_, 254, targetBox_, kPopupBox);
+      break;
+    case 13:
+      levels::armDrag(*this, boneTool2_, 254, targetBox_, kPopupBox);
+      break;
+    case 14:
+      armTap(*this, targetBox_, plucker_.copy, 254);
+      break;
+    case 15:
+      levels::armDrag(*this, needle_, 254, targetBox_, kDressingBox);
+      break;
+    case 16:
+      armTap(*this, targetBox_, needle_.copy, 254);
+      break;
+    case 17:
+      levels::armDrag(*this, creamTube_, 254, targetBox_, kDressingBox);
+      break;
+    case 18:
+      levels::armDrag(*this, cottonTool_, 254, targetBox_, kDressingBox);
+      break;
+    case 19:
+      levels::armDrag(*this, plaster_, 254, targetBox_, kDressingBox);
+      break;
+    case 20:
+      armTap(*this, targetBox_, plaster_.copy, 254);
+      break;
+    case 21:
+      levels::armDrag(*this, plasterFromRoll_, 254, targetBox_, kBowlBox);
+      break;
+    case 22:
+      armTap(*this, targetBox_, plaster_.copy, 252);
+      break;
+    default:
+      break;
+  }
+}
+
+void View11::armTool(const levels::DragTool& tool, Vec2 box, Vec2 hintTo) {
+  levels::placeTargetBox(targetBox_, box);
+  tool.rest->setOpacity(254);
+  dragHint(levels::homeOf(tool), hintTo);
+}
+
+void View11::armTouchBegan(Vec2 point) {
+  if (armedAt(targetBox_, point, 254)) {
+    accept(targetBox_);
+    openArm();
+    return;
+  }
+  if (levels::pickUp(*this, towel_, point, 254)) {
+    towelStain_->setPosition(towel_.copy->position());
+    return;
+  }
+  for (levels::DragTool* tool : {&syringe_, &scanner_, &marker_, &scalpel_, &plucker_, &needle_,
+                                 &creamTube_, &cottonTool_, &plaster_}) {
+    if (levels::pickUp(*this, *tool, point, 254)) return;
+  }
+  if (levels::pickUp(*this, plasterFromRoll_, point, 254)) {
+    plasterFromRoll_.copy->setRotation(0);
+    return;
+  }
+  if (levels::pickUp(*this, boneTool1_, point, 254)) return;
+  if (levels::pickUp(*this, boneTool2_, point, 254)) return;
+  if (armedAt(plucker_.copy, point, 254)) {
+    accept(plucker_.copy);
+    closeCut();
+  } else if (armedAt(needle_.copy, point, 254)) {
+    accept(needle_.copy);
+    stitch();
+  } else if (armedAt(plaster_.copy, point, 254)) {
+    accept(plaster_.copy);
+    patch(patches_, 20);
+  } else if (armedAt(plaster_.copy, point, 252)) {
+    accept(plaster_.copy);
+    patch(secondPatches_, 22);
+  }
+}
+
+void View11::armTouchMoved(Vec2 point) {
+  if (levels::follow(*this, towel_, point, probe_)) {
+    towelStain_->setPosition(towel_.copy->position());
+    const levels::RubStep bloodRub{
+        .sound = "KVT_010622_CMNTowelRubSnd.mp3",
+        .barStep = view11::kBloodRub.bar,
+        // Both keep what the last counted move left them.
+        .overlays = {{blood_, -view11::kBloodRub.overlay, {}},
+                     {towelStain_, view11::kBloodRub.overlay, {}}},
+        .threshold = view11::kBloodRubbed,
+    };
+    if (levels::rub(*this, rubbing_, bloodRub, towel_.dragging, probe_, blood_) ==
+        levels::Rubbed::Done) {
+      bloodWiped();
+    }
+  } else if (levels::dragTo(*this, syringe_, point, targetBox_)) {
+    inject();
+  } else if (levels::follow(*this, scanner_, point, probe_)) {
+    scan(point);
+  } else if (levels::dragTo(*this, marker_, point, cutLine_)) {
+    drawCutLine();
+  } else if (levels::dragTo(*this, scalpel_, point, cutLine_)) {
+    cutOpen();
+  } else if (levels::dragTo(*this, plucker_, point, cutPicture_)) {
+    openCut();
+  } else if (levels::dragTo(*this, boneTool1_, point, targetBox_)) {
+    takeBoneOut();
+  } else if (levels::dragTo(*this, boneTool2_, point, targetBox_)) {
+    putBoneIn();
+  } else if (levels::dragTo(*this, needle_, point, targetBox_)) {
+    placeNeedle();
+  } else if (levels::dragTo(*this, creamTube_, point, targetBox_)) {
+    creamArm();
+  } else if (levels::dragTo(*this, cottonTool_, point, targetBox_)) {
+    dabCotton();
+  } else if (levels::dragTo(*this, plaster_, point, targetBox_)) {
+    placePlaster();
+  } else if (levels::dragTo(*this, plasterFromRoll_, point, targetBox_)) {
+    wetRoll();
+  }
+}
+
+void View11::armTouchEnded(Vec2) {
+  if (levels::missedDrop(*this, towel_, levels::kToolReArm, &rubbing_)) {
+    stainHome();
+    return;
+  }
+  if (levels::missedDrop(*this, scanner_, levels::kToolReArm, nullptr,
+                         [this] { xRayStencil_->setPosition(levels::kParked); })) {
+    return;
+  }
+  for (levels::DragTool* tool :
+       {&syringe_, &marker_, &scalpel_, &plucker_, &boneTool1_, &boneTool2_, &needle_, &creamTube_,
+        &cottonTool_, &plaster_, &plasterFromRoll_}) {
+    if (levels::missedDrop(*this, *tool, levels::kToolReArm)) return;
+  }
+}
+
+void View11::armTraySwap(size_t done, size_t next, std::function<void()> closing) {
+  levels::slideOut(tray_, view11::kArmTray, [this, done, next, closing = std::move(closing)] {
+    trayPictures_[done]->setVisible(false);
+    trayPictures_[next]->setVisible(true);
+    levels::slideIn(tray_, view11::kArmTray, 0.2, closing);
+  });
+}
+
+void View11::openArm() {
+  levels::openCloseUp(closeUp_, [this] {
+    levels::barDown(rubbing_);
+    levels::slideIn(tray_, view11::kArmTray);
+    StepNo = 6;
+    scheduleAllTouchSet(0.51);
+  });
+}
+
+void View11::stainHome() {
+  engine::Node* picture = towel_.rest;
+  towelStain_->runAction(act::sequence(act::moveTo(0.5, levels::homeOf(towel_)),
+                                       act::place(levels::kParked),
+                                       act::callFunc([picture] { picture->setVisible(true); })));
+}
+
+void View11::bloodWiped() {
+  stainHome();
+  towel_.copy->runAction(levels::goHome(towel_, [this] {
+    armTraySwap(0, 1, [this] {
+      StepNo = 7;
+      scheduleAllTouchSet(0.1);
+    });
+  }));
+}
+
+void View11::inject() {
+  auto* syringe = static_cast<engine::Sprite*>(syringe_.copy);
+  syringe->runAction(act::sequence(
+      act::moveTo(0.5, {516, 641}), act::callFunc([this, syringe] {
+        rubbing_.soundId = levels::playObjectSound("KVT_010622_CMNInjectionSnd.mp3", true);
+        syringe->runAction(act::animate("KVT_010622_V11S1Z1UTool2A%d.png", 1, 5, 0.3));
+      }),
+      act::delay(1.6), act::callFunc([this] {
+        engine::Audio::instance().stop(rubbing_.soundId);
+        Gen.PlayCompPar(this, targetBox_->position(), true);
+      }),
+      levels::goHome(syringe_, [this] {
+        // The tray stays out while the scanner works.
+        levels::slideOut(tray_, view11::kArmTray, [this] {
+          trayPictures_[1]->setVisible(false);
+          trayPictures_[3]->setVisible(true);
+          levels::slideIn(scanner_.rest, view11::kArmTray);
+          StepNo = 8;
+          scheduleAllTouchSet(0.51);
+        });
+      })));
+}
+
+void View11::scan(Vec2 point) {
+  engine::Node* scanner = scanner_.rest;
+  Vec2 window = point + kStencilOffset;
+  if (point.y < kScannerLowest) {
+    scanner->setPosition({scanner->position().x, kScannerLowest});
+    window.y = kStencilLowest;
+  }
+  xRayStencil_->setPosition(window);
+  if (!levels::boxesMeet(probe_, targetBox_)) return;
+  scanner_.dragging = false;
+
+  const auto pulseTwice = [] {
+    return act::repeat(act::sequence(act::scaleTo(0.3, 0.95F), act::scaleTo(0.3, 1)), 2);
+  };
+  constexpr Vec2 kScanning{393, 422};
+  xRayStencil_->runAction(act::sequence(act::moveTo(0.5, kScanning + kStencilOffset), pulseTwice(),
+                                        act::moveTo(0.5, kScannerIn + kStencilOffset),
+                                        act::place(levels::kParked)));
+  scanner->runAction(act::sequence(
+      act::moveTo(0.5, kScanning),
+      act::callFunc([] { levels::playObjectSound("KVT_010622_CMNDetectSnd.mp3"); }), pulseTwice(),
+      act::callFunc([this] { Gen.PlayCompPar(this, targetBox_->position(), true); }),
+      act::moveTo(0.5, kScannerIn), act::callFunc([this] {
+        levels::slideOut(scanner_.rest, view11::kArmTrayAtOnce, [this] {
+          levels::slideIn(tray_, view11::kArmTray);
+          StepNo = 9;
+          scheduleAllTouchSet(0.51);
+        });
+      })));
+}
+
+void View11::drawCutLine() {
+  cutLine_->runAction(act::sequence(act::delay(0.78), act::progressTo(3, 100), act::hide(),
+                                    act::callFunc([this] { linePicture_->setVisible(true); })));
+  marker_.copy->runAction(act::sequence(
+      act::moveTo(0.5, {294, 552}),
+      act::callFunc([this] { rubbing_.soundId = levels::playObjectSound(kPencilKnife, true); }),
+      act::moveTo(1, {414, 599}), act::moveTo(1, {513, 684}), act::moveTo(1, {579, 819}),
+      act::callFunc([this] {
+        engine::Audio::instance().stop(rubbing_.soundId);
+        Gen.PlayCompPar(this, cutLine_->position(), true);
+      }),
+      levels::goHome(marker_, [this] {
+        armTraySwap(3, 4, [this] {
+          StepNo = 10;
+          scheduleAllTouchSet(0.1);
+        });
+      })));
+}
+
+void View11::cutOpen() {
+  linePicture_->runAction(act::sequence(act::delay(0.5), act::fadeOut(3.2)));
+  cut_->runAction(act::sequence(act::delay(0.5), act::progressTo(3.2, 100), act::callFunc([this] {
+                                  cut_->setVisible(false);
+                                  cutPicture_->setVisible(true);
+                                })));
+  scalpel_.copy->runAction(act::sequence(
+      act::moveTo(0.5, {311, 552}),
+      act::callFunc([this] { rubbing_.soundId = levels::playObjectSound(kPencilKnife, true); }),
+      act::moveTo(1, {431, 599}), act::moveTo(1, {530, 684}), act::moveTo(1, {596, 819}),
+      act::callFunc([this] {
+        engine::Audio::instance().stop(rubbing_.soundId);
+        Gen.PlayCompPar(this, cutLine_->position(), true);
+      }),
+      levels::goHome(scalpel_, [this] {
+        armTraySwap(4, 5, [this] {
+          StepNo = 11;
+          scheduleAllTouchSet(0.1);
+        });
+      })));
+}
+
+void View11::openCut() {
+  levels::slideOut(tray_, view11::kArmTray, [this] { trayPictures_[5]->setVisible(false); });
+  auto* plucker = static_cast<engine::Sprite*>(plucker_.copy);
+  // The plucker stays where it opened the cut, on its last frame, until step 14.
+  plucker->runAction(act::sequence(act::delay(0.9), act::moveTo(0.8, {293, 376})));
+  plucker->runAction(act::sequence(
+      act::moveTo(0.5, {317, 348}), act::callFunc([this, plucker] {
+        levels::playObjectSound(kPlucker);
+        cutPicture_->runAction(act::animate("KVT_010622_V11Z1S1CutA%d.png", 2, 4, 0.4));
+        plucker->runAction(act::animate("KVT_010622_V11S1Z1UTool6A%d.png", 1, 3, 0.4));
+      }),
+      act::delay(1.3), act::callFunc([this] {
+        Gen.PlayCompPar(this, cutPicture_->position(), true);
+        levels::openCloseUp(bonePopup_, [this] {
+          levels::slideIn(secondTray_, view11::kArmTray);
+          StepNo = 12;
+          scheduleAllTouchSet(0.51);
+        });
+      })));
+}
+
+void View11::takeBoneOut() {
+  levels::slideOut(secondTray_, view11::kArmTray, [this] {
+    secondTrayPictures_[0]->setVisible(false);
+    secondTrayPictures_[1]->setVisible(true);
+    levels::slideIn(secondTray_, view11::kArmTray, 1, [this] {
+      StepNo = 13;
+      scheduleAllTouchSet(0.51);
+    });
+  });
+  auto* tool = static_cast<engine::Sprite*>(boneTool1_.copy);
+  // It leaves beyond the right edge and stays there.
+  tool->runAction(act::sequence(act::moveTo(0.5, {398, 471}), act::callFunc([this, tool] {
+                                  tool->setTexture("KVT_010622_V11S1Z1UTool71.png");
+                                  levels::playObjectSound(kPlucker);
+                                  crack_->setVisible(false);
+                                  crack_->setTexture("KVT_010622_V11Z1S2NewB.png");
+                                }),
+                                act::delay(0.5), act::callFunc([this] {
+                                  Gen.PlayCompPar(this, targetBox_->position(), true);
+                                }),
+                                act::moveBy(0.5, {900, 0})));
+}
+
+void View11::putBoneIn() {
+  levels::slideOut(secondTray_, view11::kArmTrayAtOnce,
+                   [this] { secondTrayPictures_[1]->setVisible(false); });
+  boneTool2_.copy->runAction(act::sequence(
+      act::moveTo(0.5, targetBox_->position()), act::place(levels::kParked), act::callFunc([this] {
+        Gen.PlayCompPar(this, targetBox_->position(), true);
+        levels::playObjectSound(kPlucker);
+        crack_->setVisible(true);
+        cutPicture_->setTexture("KVT_010622_V11Z1S1Cut2A4.png");
+        // The pop-up shrinks away with the zoom-in sound, as it opened.
+        levels::closeCloseUp(
+            bonePopup_,
+            [this] {
+              StepNo = 14;
+              scheduleAllTouchSet(0.51);
+            },
+            "ZoomIn2.mp3");
+      })));
+}

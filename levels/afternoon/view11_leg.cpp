@@ -1,0 +1,247 @@
+// Level 10's leg treatment on the chair: the zoom tool opens the leg close-up,
+// the towel wipes the cut, the dropper puts cream on it, the finger rubs the
+// cream in and the bandage goes on; the tools come on a tray from the left.
+#include <array>
+#include <string>
+
+#include "engine/actions.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "levels/afternoon/view11.h"
+#include "shell/child.h"
+#include "shell/gen.h"
+
+namespace act = engine::act;
+namespace view11 = levels::view11;
+
+using engine::Vec2;
+
+namespace {
+
+constexpr Vec2 kCentre{384, 512};
+constexpr Vec2 kLegCutSpot{384, 554};
+constexpr Vec2 kSmallCutSpot{395, 521};
+constexpr Vec2 kTrayPictureMade{233, 9};
+constexpr std::array<Vec2, 4> kTrayPlaces{{{237, 100}, {267, 118}, {265, 181}, {260, 108}}};
+// Every step moves the target box here.
+constexpr Vec2 kLegBox{472, 294};
+constexpr float kZoomToolTurn = 25;
+constexpr levels::Slide kTrayInQuiet{
+    .distance = view11::kLegTray.distance, .side = levels::Side::Left, .sound = false};
+
+}  // namespace
+
+void View11::buildLegWard() {
+  addBackground("KVT_010622_V11S2BG.png");
+  Gen.GetSprite(this, 1, "KVT_010622_V11S2Chair.png", kCentre);
+  child_ = shell::child::create(this, shell::child::scene::kView11Leg);
+
+  closeUp_ = levels::makeCloseUp(this, false);
+  closeUp_.layer->setLocalZOrder(1);
+  engine::Layer* zoom = closeUp_.layer;
+  Gen.GetSprite(zoom, 1, "KVT_010622_V11S2ZBG.png", kCentre);
+  Gen.GetSprite(zoom, 1, "KVT_010622_V11S2ZLeg.png", kCentre);
+  legCut_ = Gen.GetSprite(zoom, 1, "KVT_010622_V11S2ZCut.png", kLegCutSpot);
+  smallCut_ = Gen.GetSprite(zoom, 1, "KVT_010622_V11S2ZCut2.png", kSmallCutSpot);
+  cream_ = Gen.GetSprite(zoom, 0, "KVT_010622_V11S2UTool3Cream.png", kSmallCutSpot);
+  legBandage_ = Gen.GetSprite(zoom, 1, "KVT_010622_V11S2UTool4.png", kSmallCutSpot);
+  legBandage_->setVisible(false);
+  Gen.GetSprite(zoom, 1, "KVT_010622_V11S2ZMeg.png", kCentre);
+
+  tray_ = Gen.GetSprite(this, 1, "KVT_010622_V11S2Tray.png", {-267, 9});
+  for (size_t k = 0; k < legTrayPictures_.size(); ++k) {
+    legTrayPictures_[k] = Gen.GetSprite(
+        tray_, 1, "KVT_010622_V11S2PTool" + std::to_string(k + 1) + ".png", kTrayPictureMade);
+    legTrayPictures_[k]->setPosition(kTrayPlaces[k]);
+    legTrayPictures_[k]->setVisible(false);
+  }
+  legTrayPictures_[0]->setVisible(true);
+
+  auto* zoomTool = levels::makeInHandCopy(this, "KVT_010622_V11S2UTool1.png");
+  zoomTool->setAnchorPoint({0.82F, 0.35F});
+  zoomTool_ = {.rest = legTrayPictures_[0], .copy = zoomTool};
+  towel_ = {.rest = legTrayPictures_[1],
+            .copy = Gen.GetSprite(this, 1, "KVT_010622_V11S2UTool21.png", levels::kParked, 2)};
+  towelStain_ = Gen.GetSprite(this, 1, "KVT_010622_V11S2UTool2.png", levels::kParked, 2, 0);
+  auto* dropper = Gen.GetSprite(this, 1, "KVT_010622_V11S2UTool3.png", levels::kParked, 2);
+  dropper_ = {.rest = legTrayPictures_[2], .copy = dropper};
+  drop_ = Gen.GetSprite(dropper, 1, "KVT_010622_V11S2UTool3Drop.png", {196, 351});
+  drop_->setRotation(-90);
+  drop_->setVisible(false);
+  bandage_ = {.rest = legTrayPictures_[3],
+              .copy = Gen.GetSprite(this, 1, "KVT_010622_V11S2UTool4.png", levels::kParked, 2)};
+
+  levels::slideIn(tray_, view11::kLegTray);
+}
+
+void View11::legAllTouchSet() {
+  switch (StepNo) {
+    case 0:
+      levels::armDrag(*this, zoomTool_, 254, targetBox_, kLegBox);
+      break;
+    case 1:
+      armTool(towel_, kLegBox, legCut_->position());
+      break;
+    case 2:
+      armTool(dropper_, kLegBox, legCut_->position());
+      break;
+    case 3: {
+      levels::placeTargetBox(targetBox_, kLegBox);
+      rubbing_.finger = true;
+      // This rub's hint runs from right to left.
+      const Vec2 at = cream_->position();
+      dragHint({at.x + 10, at.y}, {at.x - 10, at.y});
+      break;
+    }
+    case 4:
+      armTool(bandage_, kLegBox, legCut_->position());
+      break;
+    default:
+      break;
+  }
+}
+
+void View11::legTouchBegan(Vec2 point) {
+  if (levels::pickUp(*this, zoomTool_, point, 254)) {
+    zoomTool_.copy->setRotation(kZoomToolTurn);
+    return;
+  }
+  if (levels::pickUp(*this, towel_, point, 254)) {
+    towelStain_->setPosition(towel_.copy->position());
+    return;
+  }
+  if (levels::pickUp(*this, dropper_, point, 254)) return;
+  levels::pickUp(*this, bandage_, point, 254);
+}
+
+void View11::legTouchMoved(Vec2 point) {
+  if (levels::dragTo(*this, zoomTool_, point, targetBox_, probe_, view11::kZoomProbe)) {
+    zoomIn();
+  } else if (levels::follow(*this, towel_, point, probe_)) {
+    towelStain_->setPosition(towel_.copy->position());
+    const levels::RubStep cutRub{
+        .sound = "KVT_010622_CMNTowelRubSnd.mp3",
+        .barStep = view11::kRub.bar,
+        .overlays = {{legCut_, -view11::kRub.overlay, 0}, {towelStain_, view11::kRub.overlay, 255}},
+    };
+    if (levels::rub(*this, rubbing_, cutRub, towel_.dragging, probe_, legCut_) ==
+        levels::Rubbed::Done) {
+      legWiped();
+    }
+  } else if (levels::dragTo(*this, dropper_, point, smallCut_)) {
+    dropCream();
+  } else if (levels::fingerFollow(*this, rubbing_, point, probe_)) {
+    const levels::RubStep creamRub{
+        .sound = "KVT_010622_CMNCottongRubSFX.mp3",
+        .barStep = view11::kCreamRub.bar,
+        // The cream keeps what the last counted move left it.
+        .overlays = {{cream_, -view11::kCreamRub.overlay, {}}},
+        .threshold = view11::kCreamRubbed,
+    };
+    if (levels::rub(*this, rubbing_, creamRub, rubbing_.finger, probe_, cream_) ==
+        levels::Rubbed::Done) {
+      creamRubbedIn();
+    }
+  } else if (levels::dragTo(*this, bandage_, point, legBandage_, probe_)) {
+    bandage();
+  }
+}
+
+void View11::legTouchEnded(Vec2) {
+  if (levels::missedDrop(*this, zoomTool_, levels::kToolReArm)) {
+    zoomTool_.copy->runAction(act::rotateTo(0.3, 0));
+    return;
+  }
+  if (levels::missedDrop(*this, towel_, levels::kToolReArm, &rubbing_)) {
+    stainHome();
+    return;
+  }
+  if (levels::missedDrop(*this, dropper_, levels::kToolReArm)) return;
+  if (levels::missedFingerRub(*this, rubbing_, probe_, view11::kFingerRubReArm)) return;
+  levels::missedDrop(*this, bandage_, levels::kToolReArm);
+}
+
+void View11::zoomIn() {
+  levels::slideOut(tray_, view11::kLegTrayAtOnce, [this] {
+    legTrayPictures_[0]->setVisible(false);
+    legTrayPictures_[1]->setVisible(true);
+    // Drawn above the open close-up from now on.
+    tray_->setLocalZOrder(1);
+  });
+  zoomTool_.copy->runAction(act::sequence(act::moveTo(0.5, {560, 230}), act::callFunc([this] {
+                                            Gen.PlayCompPar(this, targetBox_->position(), true);
+                                            levels::openCloseUp(closeUp_, [this] {
+                                              zoomTool_.copy->setPosition(levels::kParked);
+                                              levels::barDown(rubbing_, true);
+                                              levels::slideIn(tray_, view11::kLegTray);
+                                              StepNo = 1;
+                                              scheduleAllTouchSet(0.51);
+                                            });
+                                          })));
+}
+
+void View11::legWiped() {
+  stainHome();
+  towel_.copy->runAction(levels::goHome(towel_, [this] {
+    levels::slideOut(tray_, view11::kLegTray, [this] {
+      legTrayPictures_[1]->setVisible(false);
+      legTrayPictures_[2]->setVisible(true);
+      levels::slideIn(tray_, view11::kLegTray, 0.2, [this] {
+        StepNo = 2;
+        scheduleAllTouchSet(0.1);
+      });
+    });
+  }));
+}
+
+void View11::dropCream() {
+  auto* dropper = static_cast<engine::Sprite*>(dropper_.copy);
+  dropper->runAction(act::sequence(
+      act::moveTo(0.5, {236, 712}), act::rotateTo(0.3, 90), act::callFunc([this, dropper] {
+        dropper->setTexture("KVT_010622_V11S2UTool31.png");
+        // Turned with the dropper, the drop falls.
+        drop_->runAction(act::sequence(
+            act::show(), act::moveBy(0.5, {30, 0}), act::callFunc([this] {
+              cream_->runAction(act::scaleTo(0.2, 1));
+              levels::playObjectSound("KVT_010622_CMNDrop.mp3");
+            }),
+            act::hide(),
+            act::callFunc([dropper] { dropper->setTexture("KVT_010622_V11S2UTool3.png"); })));
+      }),
+      act::delay(0.6),
+      act::callFunc([this] { Gen.PlayCompPar(this, smallCut_->position(), true); }),
+      act::rotateTo(0.3, 0), levels::goHome(dropper_, [this] {
+        levels::barDown(rubbing_);
+        // The tray stays out while the finger rubs the cream in.
+        levels::slideOut(tray_, view11::kLegTray, [this] {
+          legTrayPictures_[2]->setVisible(false);
+          legTrayPictures_[3]->setVisible(true);
+          StepNo = 3;
+          scheduleAllTouchSet(0.1);
+        });
+      })));
+}
+
+void View11::creamRubbedIn() {
+  // This bar goes up with the entry sound, played beside its own rise.
+  rubbing_.barBack->runAction(
+      act::sequence(act::delay(0.2), act::callFunc([] { levels::playFeedback("entry_sfx.mp3"); })));
+  probe_->setPosition(levels::kParked);
+  levels::slideIn(tray_, kTrayInQuiet);
+  StepNo = 4;
+  scheduleAllTouchSet(0.51);
+}
+
+void View11::bandage() {
+  // It leaves with the easing that others come in with, and silently.
+  tray_->runAction(act::sequence(
+      act::delay(0.2), act::easeBackOut(act::moveBy(0.5, {-view11::kLegTray.distance, 0}))));
+  bandage_.copy->runAction(act::sequence(
+      act::moveTo(0.5, legBandage_->position()), act::place(levels::kParked), act::callFunc([this] {
+        levels::playObjectSound("KVT_010622_CMNBandageSnd.mp3");
+        legBandage_->setVisible(true);
+        shell::child::show(child_, "Leg_bandeg");
+        Gen.PlayCompPar(this, legBandage_->position(), true);
+        levels::closeCloseUp(closeUp_, [this] { hospitalEnd(closeUp_.layer); });
+      })));
+}
