@@ -11,7 +11,31 @@ ClippingNode* ClippingNode::create(Node* stencil) {
   return autoreleasedOrNull(new ClippingNode(stencil));
 }
 
-void ClippingNode::setStencil(Node* stencil) { stencil_ = stencil; }
+void ClippingNode::setStencil(Node* stencil) {
+  if (stencil == stencil_.get()) return;
+  // Keep the held reference while the old stencil exits: its exit may run code.
+  Ptr<Node> old = stencil_;
+  stencil_ = stencil;
+  if (isRunning()) {
+    if (old && old->isRunning()) old->onExit();
+    if (stencil_ && !stencil_->isRunning()) stencil_->onEnter();
+  }
+}
+
+void ClippingNode::onEnter() {
+  Node::onEnter();
+  if (stencil_ && !stencil_->isRunning()) stencil_->onEnter();
+}
+
+void ClippingNode::onExit() {
+  if (stencil_ && stencil_->isRunning()) stencil_->onExit();
+  Node::onExit();
+}
+
+void ClippingNode::cleanup() {
+  if (stencil_) stencil_->cleanup();
+  Node::cleanup();
+}
 
 Rect ClippingNode::stencilBox() const {
   if (!stencil_) return {};

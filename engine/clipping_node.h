@@ -1,5 +1,7 @@
 // Draws its children only where its stencil is (a rectangular stencil clips to
-// the stencil's box).
+// the stencil's box). The stencil is no child, but it enters, exits and is
+// cleaned up with this node, so actions and timers on it run while this node
+// is in a running scene.
 #pragma once
 
 #include "engine/node.h"
@@ -21,6 +23,9 @@ class ClippingNode : public Node {
   [[nodiscard]] Rect clipRect() const;
   // Wraps the subtree in a clip to clipRect() (an inverted stencil clips nothing).
   void visit(Renderer& renderer, const Transform& parentWorld) const override;
+  void onEnter() override;
+  void onExit() override;
+  void cleanup() override;
   [[nodiscard]] const char* typeName() const override { return "clipping"; }
 
  protected:

@@ -185,10 +185,6 @@ void View11::buildArmWard() {
   xRayWindow_->setInverted(false);
   addChild(xRayWindow_, 2);
   Gen.GetSprite(xRayWindow_, 1, "KVT_010622_V11S1Z1UTool3BoneImg.png", kCentre);
-  // Actions run only on nodes in the scene, and the stencil moves by actions
-  // in step 8; as a hidden child it is entered with the scene and never drawn.
-  xRayStencil_->setVisible(false);
-  xRayWindow_->addChild(xRayStencil_);
 }
 
 void View11::armAllTouchSet() {

@@ -1,7 +1,6 @@
 #include "levels/afternoon/view13.h"
 
 #include "engine/actions.h"
-#include "engine/audio.h"
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
 #include "shell/child.h"
@@ -51,7 +50,7 @@ void View13::walkHome() {
         school::openHouseDoor(street_);
       }),
       act::delay(0.2), act::callFunc([this] {
-        engine::Audio::instance().stop(walkingSound_);
+        school::stopWalkingSound(walkingSound_);
         backViewChild_->setVisible(false);
         school::closeHouseDoor(street_);
         levelEnd(background(), nextButton());

@@ -346,6 +346,9 @@ TEST_F(TreatmentTest, XRayWindowFollowsTheScanner) {
   auto* window =
       dynamic_cast<engine::ClippingNode*>(node("KVT_010622_V11S1Z1UTool3BoneImg.png")->parent());
   ASSERT_NE(window, nullptr);
+  // The bone is the window's one child; the stencil is its stencil only.
+  EXPECT_EQ(window->children().size(), 1U);
+  EXPECT_EQ(window->stencil()->parent(), nullptr);
   EXPECT_EQ(window->stencil()->position(), kParked);
   playArmUntil(8);
   EXPECT_EQ(window->stencil()->position(), kParked);

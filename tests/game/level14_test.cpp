@@ -204,6 +204,40 @@ TEST_F(Level14Test, TheSameScriptScoresTheSameHitsAtTheSameTimes) {
   for (size_t k = 0; k < first.size(); ++k) EXPECT_NEAR(first[k], second[k], 1e-9) << k;
 }
 
+TEST_F(Level14Test, TheBackKeyBringsThePausePopUpAtAnyMoment) {
+  clearTrace();
+  open("View14");
+  const auto backPausesAndPushes = [this](const char* when) {
+    clearTrace();
+    back();
+    ASSERT_FALSE(events("audio").empty()) << when;
+    EXPECT_EQ(events("audio")[0]["op"], "pauseAll") << when;
+    const auto pushes = sceneOps("push");
+    ASSERT_EQ(pushes.size(), 1U) << when;
+    EXPECT_EQ(pushes[0]["name"], "Ad_Popup") << when;
+  };
+  const auto closePopUp = [this] {
+    engine::Director::instance().popScene();
+    wait(0.1);
+  };
+
+  backPausesAndPushes("in the opening");
+  closePopUp();
+  wait(0.5);
+  throwBall(kScoringPull);
+  wait(0.3);
+  backPausesAndPushes("while the ball flies");
+  closePopUp();
+
+  // The level button pauses all audio at once and leaves `Leaving` clear, so
+  // the back key is not held back while the button's own push is on its way.
+  clearTrace();
+  tapAt({60, static_cast<float>(950 + BtnPosI5)});
+  EXPECT_EQ(audio("pauseAll").size(), 1U);
+  EXPECT_TRUE(sceneOps("push").empty());
+  backPausesAndPushes("during the level button's 0.2 s");
+}
+
 TEST_F(Level14Test, NextLeadsToLevelElevenThroughTheLoadingScreen) {
   openLevel14();
   for (int k = 0; k < 4; ++k) throwAndWatch(kScoringPull, 3);

@@ -2,6 +2,7 @@
 // gaps, lines drawn from pictures to cards, each set closing by itself and
 // each game's Next leading on.
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,103 @@ TEST_F(Level9Test, OneLetterFillsOneGapWhereTwoGapsMeet) {
   const double house = dragTo(button(kLetters, 4), gap(kLetters, 5));
   expectFrom(
       house + 0.5, [&] { return text("H o u s e")->isVisible(); }, "House whole");
+}
+
+TEST_F(Level9Test, WrongGapJudgedFirstSendsTheLetterBackAlone) {
+  MUSIC = 0;
+  const double t0 = openSet(1, 1);
+  waitUntil(t0 + 0.5);
+  clearTrace();
+  // Between "    e s t" and "D    g" the finger meets both gaps; the first
+  // one judged is wrong for the "o" of "Dog", and that alone decides.
+  auto* dogsO = button(kLetters, 3);
+  const double wrong = dragTo(dogsO, {197, 600});
+  const auto played = audio("play", kWrong);
+  ASSERT_EQ(played.size(), 1U);
+  EXPECT_FLOAT_EQ(played[0]["volume"].get<float>(), 0);
+  waitUntil(wrong + 1);
+  EXPECT_TRUE(labelOn(dogsO)->isVisible());
+  EXPECT_FALSE(text("D o g")->isVisible());
+  EXPECT_TRUE(text("D    g")->isVisible());
+  EXPECT_TRUE(node(kLetters.line, 3)->isVisible());
+
+  const double dog = dragTo(dogsO, gap(kLetters, 3));
+  expectFrom(
+      dog + 0.5, [&] { return text("D o g")->isVisible(); }, "Dog whole");
+}
+
+TEST_F(Level9Test, TextsWearTheirStyles) {
+  struct Case {
+    int game;
+    const char* text;
+    float size;
+    engine::Color4 colour;
+    // Bold with a one-point outline, or plain.
+    bool outlined;
+  };
+  constexpr engine::Color4 kTitleColour{131, 57, 0, 255};
+  const Case cases[] = {
+      {1, "Which Letter Missing?", 50, kTitleColour, true},
+      {1, "F    x", 65, kGapColour, true},
+      {1, "F o x", 65, kGapColour, true},
+      {1, "N", 65, kGapColour, false},
+      {2, "Complete the Sentence", 50, kTitleColour, true},
+      {2, "Shut         door.", 65, kGapColour, true},
+      {2, "Shut the door.", 65, kGapColour, true},
+      {2, "the", 65, kGapColour, false},
+      {3, "Joint", 50, kTitleColour, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    openSet(c.game, 1);
+    auto* label = text(c.text);
+    ASSERT_NE(label, nullptr);
+    EXPECT_FLOAT_EQ(label->fontSize(), c.size);
+    EXPECT_EQ(label->textColor(), c.colour);
+    EXPECT_EQ(label->isBold(), c.outlined);
+    EXPECT_EQ(label->outlineWidth(), c.outlined ? 1 : 0);
+    EXPECT_EQ(label->localZOrder(), 1);
+  }
+  // The drag label, the last text made, is plain like the buttons' own.
+  openSet(1, 1);
+  auto texts = nodesWithFile(kFont);
+  auto* drag = dynamic_cast<engine::Label*>(texts.back());
+  ASSERT_NE(drag, nullptr);
+  EXPECT_EQ(drag->position(), (Vec2{100000, 100000}));
+  EXPECT_FALSE(drag->isBold());
+  EXPECT_EQ(drag->outlineWidth(), 0);
+}
+
+TEST_F(Level9Test, PlayingWritesNothingToTheLogNorTheConsole) {
+  clearTrace();
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  for (int game = 1; game <= 3; ++game) {
+    const double t0 = openSet(game, 1);
+    waitUntil(t0 + 0.5);
+    if (game == 3) {
+      dragTo(picture(1, 1), {380, 900});
+      waitUntil(now() + 0.5);
+      dragTo(picture(1, 1), centreOf(card(1, 2)));
+    } else {
+      const GameFiles& files = game == 1 ? kLetters : kSentences;
+      dragTo(button(files, 1), {384, 380});
+      waitUntil(now() + 0.5);
+      dragTo(button(files, 1), gap(files, 2));
+    }
+    const double last = solveSet(game, 1);
+    waitUntil(last + 2.6);
+    EXPECT_EQ(MiniL_NO, 2) << "game " << game;
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(events("log").empty());
+  EXPECT_EQ(out, "");
+  // Only the engine's own warnings about stand-ins for missing assets.
+  std::istringstream lines(err);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_TRUE(line.starts_with("warning: ")) << line;
+  }
 }
 
 TEST_F(Level9Test, SetClosesWithTheCheerAndTheNextSetFollows) {
