@@ -83,6 +83,13 @@ void armDrag(LevelScene& scene, const DragTool& tool, uint8_t code, engine::Node
   scene.dragHint(inSpaceOf(space, marked), inSpaceOf(space, targetBox), hintParent);
 }
 
+void armTapBox(LevelScene& scene, engine::Node* targetBox, engine::Vec2 at, float scaleX,
+               float scaleY, uint8_t code) {
+  placeTargetBox(targetBox, at, scaleX, scaleY);
+  targetBox->setOpacity(code);
+  scene.tapHint(at);
+}
+
 bool pickUp(LevelScene& scene, DragTool& tool, engine::Vec2 point, uint8_t code,
             engine::Node* closeUp, const std::string& picture) {
   engine::Node* marked = tool.marker != nullptr ? tool.marker : tool.rest;
@@ -256,8 +263,7 @@ void slideOut(engine::Node* tray, const Slide& slide, std::function<void()> then
   tray->runAction(act::sequence(
       slide.outWait > 0 ? act::delay(slide.outWait) : nullptr,
       slide.sound ? act::callFunc([] { playFeedback("exit_sfx.mp3"); }) : nullptr,
-      slide.eased ? act::easeBackIn(move) : move,
-      then ? act::callFunc(std::move(then)) : nullptr));
+      slide.eased ? act::easeBackIn(move) : move, then ? act::callFunc(std::move(then)) : nullptr));
 }
 
 void swapTools(engine::Node* done, engine::Node* next, const Slide& slide) {
@@ -293,6 +299,31 @@ void closeCloseUp(const CloseUp& closeUp, std::function<void()> then, const char
                     act::easeBackIn(act::scaleTo(0.5, 0)), act::callFunc([then = std::move(then)] {
                       if (then) then();
                     })));
+}
+
+engine::FiniteAction* squeezeTwice(LevelScene& scene, engine::Vec2 at,
+                                   const engine::Node* targetBox,
+                                   const std::function<void()>& squeeze,
+                                   engine::FiniteAction* home) {
+  return act::sequence(act::moveTo(0.5, at), act::rotateTo(0.3, -90), act::callFunc(squeeze),
+                       act::delay(1), act::callFunc(squeeze), act::delay(1),
+                       act::callFunc([&scene, targetBox] {
+                         Gen.PlayCompPar(&scene, inSpaceOf(&scene, targetBox), true);
+                       }),
+                       act::rotateTo(0.3, 0), home);
+}
+
+void squeezeDrop(engine::Sprite* tube, engine::Node* drop, const std::string& squeezed,
+                 const std::string& picture, std::function<void()> landed) {
+  tube->setTexture(squeezed);
+  drop->runAction(act::sequence(act::show(), act::moveBy(0.5, {0, -50}),
+                                act::callFunc([] { playObjectSound("KVT_010622_CMNDrop.mp3"); }),
+                                act::hide(),
+                                act::callFunc([tube, picture, landed = std::move(landed)] {
+                                  tube->setTexture(picture);
+                                  if (landed) landed();
+                                }),
+                                act::moveBy(0, {0, 50})));
 }
 
 }  // namespace levels

@@ -87,6 +87,10 @@ struct DragTool {
 // the tool to the target (inside a close-up, `hintParent` is that layer).
 void armDrag(LevelScene& scene, const DragTool& tool, uint8_t code, engine::Node* targetBox,
              engine::Vec2 target, engine::Node* hintParent = nullptr);
+// A tap on an area with no picture of its own: the target box onto it at its
+// scale, armed with `code`, and the tap hint at it.
+void armTapBox(LevelScene& scene, engine::Node* targetBox, engine::Vec2 at, float scaleX,
+               float scaleY, uint8_t code);
 
 // The pick-up: when the point hits the armed tool, accepts it, puts the copy
 // (or the tool) under the finger, showing `picture` when given, and sets the
@@ -234,6 +238,20 @@ void openCloseUp(const CloseUp& closeUp, std::function<void()> then = {});
 // Shrinks away after `wait`, with `sound`; `then` moves the scene on.
 void closeCloseUp(const CloseUp& closeUp, std::function<void()> then,
                   const char* sound = "ZoomOut1.mp3", double wait = 0.2);
+
+// --- Tubes squeezed over their target. ---
+// The work of a tube once it has dropped: to `at` in 0.5 s, turned to -90 in
+// 0.3 s, twice `squeeze` and a wait of 1 s, the step reward at the target box,
+// turned back in 0.3 s; `home` (the tool's `goHome`) follows.
+engine::FiniteAction* squeezeTwice(LevelScene& scene, engine::Vec2 at,
+                                   const engine::Node* targetBox,
+                                   const std::function<void()>& squeeze,
+                                   engine::FiniteAction* home);
+// One squeeze: the tube shows `squeezed` while its drop falls by 50 in 0.5 s
+// with "KVT_010622_CMNDrop.mp3" and hides; the tube shows `picture` again,
+// `landed` runs and the drop goes back up.
+void squeezeDrop(engine::Sprite* tube, engine::Node* drop, const std::string& squeezed,
+                 const std::string& picture, std::function<void()> landed = {});
 
 // --- The per-level values of the tools, by scene. ---
 namespace view2 {

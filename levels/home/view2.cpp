@@ -135,9 +135,7 @@ void View2::buildWashroom() {
 void View2::armWashroom() {
   switch (StepNo) {
     case 0:
-      levels::placeTargetBox(targetBox_, kDoorArea, 4, 20);
-      targetBox_->setOpacity(254);
-      tapHint(targetBox_->position());
+      levels::armTapBox(*this, targetBox_, kDoorArea, 4, 20, 254);
       break;
     case 1:
       basin_->setOpacity(254);

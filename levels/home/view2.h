@@ -32,8 +32,6 @@ class View2 : public levels::LevelScene {
   void stepTouchMoved(engine::Vec2 point) override;
   void stepTouchEnded(engine::Vec2 point) override;
 
-  // Sets `Leaving` and fades to a new `View2` built as sub-scene `next`.
-
   // --- Sub-scene 1, walking in (view2.cpp). ---
   void buildWashroom();
   void armWashroom();

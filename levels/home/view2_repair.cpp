@@ -309,11 +309,8 @@ void View2::pluck() {
 
 void View2::squeezeCream() {
   engine::Node* copy = tools_[2].copy;
-  copy->runAction(act::sequence(
-      act::moveTo(0.5, {490, 833}), act::rotateTo(0.3, -90), act::callFunc([this] { squeeze(); }),
-      act::delay(1), act::callFunc([this] { squeeze(); }), act::delay(1),
-      act::callFunc([this] { Gen.PlayCompPar(this, targetBox_->position(), true); }),
-      act::rotateTo(0.3, 0), levels::goHome(tools_[2], [this] {
+  copy->runAction(levels::squeezeTwice(
+      *this, {490, 833}, targetBox_, [this] { squeeze(); }, levels::goHome(tools_[2], [this] {
         levels::barDown(rubbing_);
         levels::slideOut(tools_[2].rest, view2::kToolSlide);
         StepNo = 7;
@@ -322,13 +319,8 @@ void View2::squeezeCream() {
 }
 
 void View2::squeeze() {
-  auto* copy = static_cast<engine::Sprite*>(tools_[2].copy);
-  copy->setTexture("KVT_010622_V2S2UTool31.png");
-  tubeDrop_->runAction(act::sequence(
-      act::show(), act::moveBy(0.5, {0, -50}),
-      act::callFunc([] { levels::playObjectSound("KVT_010622_CMNDrop.mp3"); }), act::hide(),
-      act::callFunc([copy] { copy->setTexture("KVT_010622_V2S2UTool3.png"); }),
-      act::moveBy(0, {0, 50})));
+  levels::squeezeDrop(static_cast<engine::Sprite*>(tools_[2].copy), tubeDrop_,
+                      "KVT_010622_V2S2UTool31.png", "KVT_010622_V2S2UTool3.png");
   cream_->setScale(cream_->scale() + 0.5F);
 }
 
@@ -357,11 +349,8 @@ void View2::wiped() {
 
 void View2::floorDried() {
   engine::Node* towel = towel_.rest;
-  towel->runAction(
-      act::sequence(act::moveTo(0.5, kTowelRest), act::callFunc([this, towel] {
-                      levels::slideOut(towel, view2::kToolSlide);
-                      // Once the slide out (0.2 s and 0.5 s) is over.
-                      towel->runAction(act::sequence(
-                          act::delay(0.7), act::callFunc([this] { moveToSubScene<View2>(3); })));
-                    })));
+  towel->runAction(act::sequence(act::moveTo(0.5, kTowelRest), act::callFunc([this, towel] {
+                                   levels::slideOut(towel, view2::kToolSlide,
+                                                    [this] { moveToSubScene<View2>(3); });
+                                 })));
 }

@@ -1,7 +1,5 @@
 #include "levels/home/view3.h"
 
-#include <utility>
-
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -117,10 +115,6 @@ void View3::stepTouchEnded(engine::Vec2 /*point*/) {
   if (subScene_ == 3) washingRelease();
 }
 
-void View3::afterSlideOut(engine::Node* tool, std::function<void()> then) {
-  tool->runAction(act::sequence(act::delay(0.7), act::callFunc(std::move(then))));
-}
-
 void View3::buildBathroom() {
   addBackground("KVT_010622_V3BG.png");
   tub_ = Gen.GetSprite(this, 1, "KVT_010622_V3Tub.png", {384, 344});
@@ -155,9 +149,7 @@ void View3::onAudioResumed() {
 void View3::armBathroom() {
   switch (StepNo) {
     case 0:
-      levels::placeTargetBox(targetBox_, kCurtainBox, 5, 20);
-      targetBox_->setOpacity(254);
-      tapHint(targetBox_->position());
+      levels::armTapBox(*this, targetBox_, kCurtainBox, 5, 20, 254);
       break;
     case 1:
       levels::placeTargetBox(targetBox_, kCurtainBox);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 
@@ -33,10 +34,6 @@ class View3 : public levels::LevelScene {
   void stepTouchMoved(engine::Vec2 point) override;
   void stepTouchEnded(engine::Vec2 point) override;
 
-  // Sets `Leaving` and fades to a new `View3` built as sub-scene `next`.
-  // `then` once the tool's slide out (0.2 s and 0.5 s) has ended.
-  static void afterSlideOut(engine::Node* tool, std::function<void()> then);
-
   // --- Sub-scene 1, the bathroom (view3.cpp). ---
   void buildBathroom();
   void armBathroom();
@@ -64,6 +61,8 @@ class View3 : public levels::LevelScene {
   // Opens the tap; the foam of `slots` drains in 0.6 s and `then` follows.
   void rinse(std::initializer_list<const char*> slots, std::function<void()> then);
   void closeTap();
+  // The tap armed with `code`; the target box only marks where its reward plays.
+  void armTap(uint8_t code);
   // The tub child's slot follows the rubbing amount.
   void showAmount(const char* slot);
 

@@ -35,6 +35,9 @@ constexpr std::array<engine::Vec2, 8> kGlueLine{{
 }};
 constexpr std::array<engine::Vec2, 4> kToolPlaces{{{204, 121}, {199, 212}, {191, 128}, {194, 121}}};
 
+// The tray leaves for the clock without the pause.
+constexpr levels::Slide kTrayOutAtOnce{.distance = 500, .outWait = 0};
+
 enum Tool { kGlue, kCreamTube, kSoap, kHandShower };
 
 }  // namespace
@@ -189,16 +192,14 @@ void View3::repairMove(engine::Vec2 point) {
       return;
     }
     levels::dragged(drags_[kSoap])->runAction(levels::goHome(drags_[kSoap], [this] {
-      levels::slideOut(tray_, view3::kTraySlide);
-      afterSlideOut(tray_, [this] {
+      levels::slideOut(tray_, view3::kTraySlide, [this] {
         tools_[kSoap]->setVisible(false);
         tools_[kHandShower]->setVisible(true);
+        levels::slideIn(tray_, view3::kTraySlide, 0.2, [this] {
+          StepNo = 7;
+          scheduleAllTouchSet(0.1);
+        });
       });
-      levels::slideIn(tray_, view3::kTraySlide, 0.9);
-      tray_->runAction(act::sequence(act::delay(1.4), act::callFunc([this] {
-                                       StepNo = 7;
-                                       scheduleAllTouchSet(0.1);
-                                     })));
     }));
   } else if (levels::follow(*this, drags_[kHandShower], point, probe_, view3::kShowerProbe)) {
     if (levels::rub(*this, rubbing_, rinseRub_, drags_[kHandShower].dragging, probe_, bubbles_) !=
@@ -237,11 +238,8 @@ void View3::glue() {
   };
   for (const engine::Vec2 at : kGlueLine) path.push_back(act::moveTo(0.5, at));
   path.push_back(act::callFunc([this] { engine::Audio::instance().stop(loopSound_); }));
-  path.push_back(levels::goHome(drags_[kGlue], [this] {
-    tray_->runAction(act::sequence(act::callFunc([] { levels::playFeedback("exit_sfx.mp3"); }),
-                                   act::easeBackIn(act::moveBy(0.5, {500, 0})),
-                                   act::callFunc([this] { setGlue(); })));
-  }));
+  path.push_back(levels::goHome(
+      drags_[kGlue], [this] { levels::slideOut(tray_, kTrayOutAtOnce, [this] { setGlue(); }); }));
   levels::dragged(drags_[kGlue])->runAction(act::sequence(std::move(path)));
 }
 
@@ -270,38 +268,26 @@ void View3::setGlue() {
 
 void View3::squeezeCream() {
   auto* tube = static_cast<engine::Sprite*>(levels::dragged(drags_[kCreamTube]));
-  auto* squeeze = act::callFunc([this, tube] {
-    tube->setTexture("KVT_010622_V2S2UTool31.png");
-    tubeDrop_->runAction(act::sequence(act::show(), act::moveBy(0.5, {0, -50}), act::callFunc([] {
-                                         levels::playObjectSound("KVT_010622_CMNDrop.mp3");
-                                       }),
-                                       act::hide(), act::callFunc([this, tube] {
-                                         tube->setTexture("KVT_010622_V2S2UTool3.png");
-                                         cream_->setScale(cream_->scale() + 0.5F);
-                                       }),
-                                       act::moveBy(0, {0, 50})));
-  });
-  tube->runAction(
-      act::sequence(act::moveTo(0.5, {466, 566}), act::rotateTo(0.3, -90),
-                    act::repeat(act::sequence(squeeze, act::delay(1)), 2),
-                    act::callFunc([this] { Gen.PlayCompPar(this, targetBox_->position(), true); }),
-                    act::rotateTo(0.3, 0), levels::goHome(drags_[kCreamTube], [this] {
-                      levels::barDown(rubbing_);
-                      // The tray stays out while the finger rubs the cream in.
-                      levels::slideOut(tray_, view3::kTraySlide);
-                      afterSlideOut(tray_, [this] {
-                        tools_[kCreamTube]->setVisible(false);
-                        tools_[kSoap]->setVisible(true);
-                      });
-                      StepNo = 5;
-                      scheduleAllTouchSet(0.71);
-                    })));
+  const auto squeeze = [this, tube] {
+    levels::squeezeDrop(tube, tubeDrop_, "KVT_010622_V2S2UTool31.png", "KVT_010622_V2S2UTool3.png",
+                        [this] { cream_->setScale(cream_->scale() + 0.5F); });
+  };
+  tube->runAction(levels::squeezeTwice(*this, {466, 566}, targetBox_, squeeze,
+                                       levels::goHome(drags_[kCreamTube], [this] {
+                                         levels::barDown(rubbing_);
+                                         // The tray stays out while the finger rubs the cream in.
+                                         levels::slideOut(tray_, view3::kTraySlide, [this] {
+                                           tools_[kCreamTube]->setVisible(false);
+                                           tools_[kSoap]->setVisible(true);
+                                         });
+                                         StepNo = 5;
+                                         scheduleAllTouchSet(0.71);
+                                       })));
 }
 
 void View3::swapToHandShower() {
   levels::dragged(drags_[kHandShower])->runAction(levels::goHome(drags_[kHandShower], [this] {
-    levels::slideOut(tray_, view3::kTraySlide);
-    afterSlideOut(tray_, [this] {
+    levels::slideOut(tray_, view3::kTraySlide, [this] {
       tools_[kHandShower]->setVisible(false);
       levels::slideIn(towel_.rest, view3::kTraySlide);
       StepNo = 8;
@@ -312,8 +298,7 @@ void View3::swapToHandShower() {
 
 void View3::towelOut() {
   towel_.rest->runAction(act::sequence(act::moveTo(0.5, kTowelHome), act::callFunc([this] {
-                                         levels::slideOut(towel_.rest, view3::kTraySlide);
-                                         afterSlideOut(towel_.rest,
-                                                       [this] { moveToSubScene<View3>(3); });
+                                         levels::slideOut(towel_.rest, view3::kTraySlide,
+                                                          [this] { moveToSubScene<View3>(3); });
                                        })));
 }

@@ -161,33 +161,23 @@ void View3::armWashing() {
       dragHint(kFoamSpot + engine::Vec2{10, 0}, kFoamSpot - engine::Vec2{10, 0});
       break;
     case 13:
-      levels::placeTargetBox(targetBox_, kRinseSpot);
-      tap_->setOpacity(254);
-      tapHint(tap_->position());
+      armTap(254);
       break;
     case 14:
-      levels::placeTargetBox(targetBox_, kRinseSpot);
-      tap_->setOpacity(252);
-      tapHint(tap_->position());
+      armTap(252);
       break;
     case 15:
       levels::armDrag(*this, drags_[kSoap], 254, targetBox_, kBodySpot);
       levels::placeTargetBox(targetBox_, kBodySpot, 5, 6);
       break;
     case 16:
-      levels::placeTargetBox(targetBox_, kRinseSpot);
-      tap_->setOpacity(250);
-      tapHint(tap_->position());
+      armTap(250);
       break;
     case 17:
-      levels::placeTargetBox(targetBox_, kRinseSpot);
-      tap_->setOpacity(248);
-      tapHint(tap_->position());
+      armTap(248);
       break;
     case 18:
-      levels::placeTargetBox(targetBox_, kBodySpot, 5, 6);
-      targetBox_->setOpacity(252);
-      tapHint(targetBox_->position());
+      levels::armTapBox(*this, targetBox_, kBodySpot, 5, 6, 252);
       break;
     case 19:
       levels::armDrag(*this, drags_[kTowel], 254, targetBox_, aboveChild);
@@ -298,8 +288,8 @@ void View3::washingMove(engine::Vec2 point) {
       return;
     }
     levels::dragged(drags_[kTowel])->runAction(levels::goHome(drags_[kTowel], [this] {
-      levels::slideOut(tools_[kTowel], view3::kTraySlide);
-      afterSlideOut(tools_[kTowel], [this] { levelEnd(background(), nextButton()); });
+      levels::slideOut(tools_[kTowel], view3::kTraySlide,
+                       [this] { levelEnd(background(), nextButton()); });
     }));
   }
 }
@@ -314,28 +304,20 @@ void View3::washingRelease() {
 void View3::shampoo() {
   shampooAmount_ = 0;
   auto* bottle = static_cast<engine::Sprite*>(levels::dragged(drags_[kShampoo]));
-  auto* squeeze = act::callFunc([this, bottle] {
-    bottle->setTexture("KVT_010622_V3S3UTool11.png");
-    shampooDrop_->runAction(
-        act::sequence(act::show(), act::moveBy(0.5, {0, -50}),
-                      act::callFunc([] { levels::playObjectSound("KVT_010622_CMNDrop.mp3"); }),
-                      act::hide(), act::callFunc([this, bottle] {
-                        bottle->setTexture("KVT_010622_V3S3UTool1.png");
-                        shampooAmount_ += 0.5F;
-                        setSlotAlpha(tubChild_, "Sh_image", shampooAmount_);
-                      }),
-                      act::moveBy(0, {0, 50})));
-  });
-  bottle->runAction(
-      act::sequence(act::moveTo(0.5, {440, 749}), act::rotateTo(0.3, -90),
-                    act::repeat(act::sequence(squeeze, act::delay(1)), 2),
-                    act::callFunc([this] { Gen.PlayCompPar(this, targetBox_->position(), true); }),
-                    act::rotateTo(0.3, 0), levels::goHome(drags_[kShampoo], [this] {
-                      levels::barDown(rubbing_);
-                      levels::slideOut(tools_[kShampoo], view3::kTraySlide);
-                      StepNo = 12;
-                      scheduleAllTouchSet(0.71);
-                    })));
+  const auto squeeze = [this, bottle] {
+    levels::squeezeDrop(bottle, shampooDrop_, "KVT_010622_V3S3UTool11.png",
+                        "KVT_010622_V3S3UTool1.png", [this] {
+                          shampooAmount_ += 0.5F;
+                          setSlotAlpha(tubChild_, "Sh_image", shampooAmount_);
+                        });
+  };
+  bottle->runAction(levels::squeezeTwice(*this, {440, 749}, targetBox_, squeeze,
+                                         levels::goHome(drags_[kShampoo], [this] {
+                                           levels::barDown(rubbing_);
+                                           levels::slideOut(tools_[kShampoo], view3::kTraySlide);
+                                           StepNo = 12;
+                                           scheduleAllTouchSet(0.71);
+                                         })));
 }
 
 void View3::rinse(std::initializer_list<const char*> slots, std::function<void()> then) {
@@ -353,6 +335,12 @@ void View3::rinse(std::initializer_list<const char*> slots, std::function<void()
                                           for (const char* slot : drained) showAmount(slot);
                                           then();
                                         })));
+}
+
+void View3::armTap(uint8_t code) {
+  levels::placeTargetBox(targetBox_, kRinseSpot);
+  tap_->setOpacity(code);
+  tapHint(tap_->position());
 }
 
 void View3::closeTap() {

@@ -115,4 +115,6 @@ void closeHouseDoor(const StreetSet& street) { street.houseDoor->setTexture(kHou
 
 int startWalkingSound() { return playObjectSound("KVT_010622_CMNWalking.mp3", true); }
 
+void stopWalkingSound(int id) { engine::Audio::instance().stop(id); }
+
 }  // namespace levels::school

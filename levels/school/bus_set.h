@@ -62,5 +62,6 @@ void closeHouseDoor(const StreetSet& street);
 
 // The child's steps, looping at volume `MUSIC`; stopped by the id returned.
 int startWalkingSound();
+void stopWalkingSound(int id);
 
 }  // namespace levels::school

@@ -200,7 +200,7 @@ void View6::stepTouchBegan(engine::Vec2 point) {
         accept(bag_);
         bag_->setTexture("KVT_010622_V6Bag2.png");
         bagOverlay_->setVisible(false);
-        levelEnd();
+        levelEnd(background());
         return;
       }
       for (size_t i = 0; i < objects_.size(); ++i) {

@@ -1,7 +1,6 @@
 #include "levels/school/view7.h"
 
 #include "engine/actions.h"
-#include "engine/audio.h"
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
 #include "levels/level_tools.h"
@@ -44,9 +43,7 @@ void View7::buildContent() {
 void View7::AllTouchSet() {
   switch (StepNo) {
     case 0:
-      levels::placeTargetBox(targetBox_, {382, 579}, 3, 6);
-      targetBox_->setOpacity(254);
-      tapHint(targetBox_->position());
+      levels::armTapBox(*this, targetBox_, {382, 579}, 3, 6, 254);
       break;
     default:
       break;
@@ -67,7 +64,7 @@ void View7::walkOut() {
   walkingSound_ = school::startWalkingSound();
   walkingChild_->runAction(act::sequence(
       act::spawn(act::moveTo(2, {388, 346}), act::scaleTo(2, 0.2F)), act::callFunc([this] {
-        engine::Audio::instance().stop(walkingSound_);
+        school::stopWalkingSound(walkingSound_);
         walkingChild_->setAnimation(1, "Idle_eb_bag", true);
         school::closeHouseDoor(street_);
       }),
@@ -91,7 +88,7 @@ void View7::boardBus() {
   school::stopDriving(bus_);
   walkingChild_->runAction(act::sequence(act::moveTo(2, {384, 136}), act::callFunc([this] {
                                            walkingChild_->setAnimation(1, "Idle_eb_bag", true);
-                                           engine::Audio::instance().stop(walkingSound_);
+                                           school::stopWalkingSound(walkingSound_);
                                            school::openBusDoor(bus_);
                                          }),
                                          act::delay(0.2), act::callFunc([this] {

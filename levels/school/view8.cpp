@@ -1,7 +1,6 @@
 #include "levels/school/view8.h"
 
 #include "engine/actions.h"
-#include "engine/audio.h"
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
 #include "levels/level_tools.h"
@@ -51,14 +50,10 @@ void View8::buildContent() {
 void View8::AllTouchSet() {
   switch (StepNo) {
     case 0:
-      levels::placeTargetBox(targetBox_, {389, 765}, 4, 6);
-      targetBox_->setOpacity(254);
-      tapHint(targetBox_->position());
+      levels::armTapBox(*this, targetBox_, {389, 765}, 4, 6, 254);
       break;
     case 1:
-      levels::placeTargetBox(targetBox_, {383, 502}, 6, 8);
-      targetBox_->setOpacity(252);
-      tapHint(targetBox_->position());
+      levels::armTapBox(*this, targetBox_, {383, 502}, 6, 8, 252);
       break;
     default:
       break;
@@ -93,8 +88,8 @@ void View8::walkIn() {
   backViewChild_->runAction(
       act::sequence(act::spawn(act::moveBy(3, {0, 400}), act::scaleTo(3, 0.25F)),
                     act::spawn(act::moveBy(3, {0, 200}), act::scaleTo(3, 0.11F)),
-                    act::callFunc([this] { engine::Audio::instance().stop(walkingSound_); }),
-                    act::hide(), act::callFunc([this] {
+                    act::callFunc([this] { school::stopWalkingSound(walkingSound_); }), act::hide(),
+                    act::callFunc([this] {
                       schoolDoor_->setTexture("KVT_010622_V8Door1.png");
                       backViewChild_->setAnimation(1, "Idle", true);
                       levelEnd(background(), nextButton());

@@ -255,6 +255,13 @@ TEST_F(Level6Test, BagPackedInAnyOrderAndClosedToNext) {
     const Vec2 shown{700, static_cast<float>(950 + BtnPosI5)};
     expectFrom(
         closed + 1.5, [&] { return next->position() == shown; }, "Next");
+    size_t confetti = 0;
+    for (const auto& e : events("particle")) {
+      if (!e["file"].get<std::string>().starts_with("PC_Particle")) continue;
+      ++confetti;
+      EXPECT_NEAR(at(e) - closed, 1, 1.5 * kFrame);
+    }
+    EXPECT_EQ(confetti, 3U);
 
     clearTrace();
     wait(0.5);
