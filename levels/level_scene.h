@@ -22,6 +22,8 @@
 // scheduleAllTouchSet(delay);`, the last one in `levelEnd()`.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <optional>
@@ -75,6 +77,14 @@ constexpr LevelVariant subSceneRow(LevelVariant row, int firstStep,
   row.firstAllTouchSet = firstAllTouchSet;
   row.resumeAudio = resumeAudio;
   return row;
+}
+
+// The row of sub-scene `subScene` (numbered from 1) among a level's rows, or
+// `other` for a number the level has no sub-scene for.
+template <size_t N>
+constexpr LevelVariant rowOfSubScene(int subScene, const std::array<LevelVariant, N>& rows,
+                                     const LevelVariant& other) {
+  return subScene >= 1 && subScene <= static_cast<int>(N) ? rows[subScene - 1] : other;
 }
 
 // Interface and feedback sounds: only when `MUSIC` is 1, once at volume 1,

@@ -1,5 +1,7 @@
 #include "levels/home/view2.h"
 
+#include <array>
+
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -34,18 +36,7 @@ constexpr auto kBrushing = levels::subSceneRow(kLevel2, 13, 0.2, true);
 // Any other number builds no content and arms nothing.
 constexpr auto kEmpty = levels::subSceneRow(kLevel2, 0, std::nullopt, true);
 
-const levels::LevelVariant& variantFor(int subScene) {
-  switch (subScene) {
-    case 1:
-      return kWashroom;
-    case 2:
-      return kRepair;
-    case 3:
-      return kBrushing;
-    default:
-      return kEmpty;
-  }
-}
+constexpr std::array kSubScenes{kWashroom, kRepair, kBrushing};
 
 // The tall area at the right that the first tap finds.
 constexpr engine::Vec2 kDoorArea{689, 704};
@@ -57,7 +48,8 @@ engine::Scene* View2::createScene() { return makeScene<View2>("View2"); }
 
 View2* View2::create() { return makeLayer<View2>(); }
 
-View2::View2() : LevelScene(variantFor(RSCENE_NO)), subScene_(RSCENE_NO) {}
+View2::View2()
+    : LevelScene(levels::rowOfSubScene(RSCENE_NO, kSubScenes, kEmpty)), subScene_(RSCENE_NO) {}
 
 void View2::buildContent() {
   switch (subScene_) {

@@ -1,5 +1,7 @@
 #include "levels/home/view3.h"
 
+#include <array>
+
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -35,18 +37,7 @@ constexpr auto kWashing = levels::subSceneRow(kLevel3, 9, 0.51, false);
 // Any other number builds no content and arms nothing.
 constexpr auto kEmpty = levels::subSceneRow(kLevel3, 0, std::nullopt, false);
 
-const levels::LevelVariant& variantFor(int subScene) {
-  switch (subScene) {
-    case 1:
-      return kBathroom;
-    case 2:
-      return kRepair;
-    case 3:
-      return kWashing;
-    default:
-      return kEmpty;
-  }
-}
+constexpr std::array kSubScenes{kBathroom, kRepair, kWashing};
 
 constexpr engine::Vec2 kCurtainBox{384, 591};
 
@@ -56,7 +47,8 @@ engine::Scene* View3::createScene() { return makeScene<View3>("View3"); }
 
 View3* View3::create() { return makeLayer<View3>(); }
 
-View3::View3() : LevelScene(variantFor(RSCENE_NO)), subScene_(RSCENE_NO) {}
+View3::View3()
+    : LevelScene(levels::rowOfSubScene(RSCENE_NO, kSubScenes, kEmpty)), subScene_(RSCENE_NO) {}
 
 void View3::buildContent() {
   switch (subScene_) {

@@ -1,6 +1,7 @@
 #include "levels/school/view6.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "engine/actions.h"
@@ -34,18 +35,7 @@ constexpr auto kPacking = levels::subSceneRow(kLevel6, 3, 0.2, true);
 // Any other number builds no content and arms nothing.
 constexpr auto kEmpty = levels::subSceneRow(kLevel6, 0, std::nullopt, true);
 
-const levels::LevelVariant& variantFor(int subScene) {
-  switch (subScene) {
-    case 1:
-      return kTornBag;
-    case 2:
-      return kStitching;
-    case 3:
-      return kPacking;
-    default:
-      return kEmpty;
-  }
-}
+constexpr std::array kSubScenes{kTornBag, kStitching, kPacking};
 
 constexpr engine::Vec2 kBagPlace{140, 239};
 constexpr engine::Vec2 kZoomPlace{396, 541};
@@ -90,7 +80,8 @@ engine::Scene* View6::createScene() { return makeScene<View6>(kLevel6.sceneName)
 
 View6* View6::create() { return makeLayer<View6>(); }
 
-View6::View6() : LevelScene(variantFor(RSCENE_NO)), subScene_(RSCENE_NO) {}
+View6::View6()
+    : LevelScene(levels::rowOfSubScene(RSCENE_NO, kSubScenes, kEmpty)), subScene_(RSCENE_NO) {}
 
 void View6::buildContent() {
   if (subScene_ == 1 || subScene_ == 3) buildRoom();
