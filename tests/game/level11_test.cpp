@@ -16,20 +16,14 @@ class Level11Test : public LevelFixture {
  protected:
   static engine::Node* ambulance() { return node("KVT_010622_V11Ambulance.png"); }
 
-  // The siren's id, once the one play of it is checked.
+  // The siren's one play event, once it is checked.
   static nlohmann::json siren(int music) {
     const auto plays = audio("play", kSiren);
     EXPECT_EQ(plays.size(), 1U);
     if (plays.empty()) return {};
     EXPECT_TRUE(plays[0]["loop"].get<bool>());
     EXPECT_FLOAT_EQ(plays[0]["volume"].get<float>(), static_cast<float>(music));
-    return plays[0]["id"];
-  }
-  static bool stopped(const nlohmann::json& id) {
-    for (const auto& stop : audio("stop")) {
-      if (stop["id"] == id) return true;
-    }
-    return false;
+    return plays[0];
   }
 };
 
@@ -41,7 +35,7 @@ TEST_F(Level11Test, AmbulanceRidesAcrossThenOpensTheTreatment) {
     clearTrace();
     const double t0 = openSubScene("View11", 1);
     EXPECT_EQ(ambulance()->position(), (Vec2{995, 380}));
-    const auto sirenId = siren(music);
+    const auto sirenPlay = siren(music);
     clearTrace();
 
     // The wheels turn, the light blinks and the ambulance drives left.
@@ -60,7 +54,7 @@ TEST_F(Level11Test, AmbulanceRidesAcrossThenOpensTheTreatment) {
 
     expectFrom(
         t0 + 4, [] { return !sceneOps("replace").empty(); }, "the treatment");
-    EXPECT_TRUE(stopped(sirenId));
+    EXPECT_TRUE(stopped(sirenPlay));
     EXPECT_EQ(RSCENE_NO, 2);
     const auto replaces = sceneOps("replace");
     ASSERT_EQ(replaces.size(), 1U);
@@ -76,7 +70,7 @@ TEST_F(Level11Test, AmbulanceRidesAcrossThenOpensTheTreatment) {
 TEST_F(Level11Test, RideWaitsUnderThePausePopup) {
   SurgeryNO = 1;
   const double t0 = openSubScene("View11", 1);
-  const auto sirenId = siren(MUSIC);
+  const auto sirenPlay = siren(MUSIC);
   clearTrace();
   waitUntil(t0 + 1);
   back();
@@ -88,10 +82,10 @@ TEST_F(Level11Test, RideWaitsUnderThePausePopup) {
   const double resumed = now();
   EXPECT_FALSE(audio("resumeAll").empty());
   ASSERT_EQ(sceneName(), "View11");
-  EXPECT_FALSE(stopped(sirenId));
+  EXPECT_FALSE(stopped(sirenPlay));
   expectFrom(
       t0 + 4 + (resumed - paused), [] { return !sceneOps("replace").empty(); }, "the treatment");
-  EXPECT_TRUE(stopped(sirenId));
+  EXPECT_TRUE(stopped(sirenPlay));
 }
 
 TEST_F(Level11Test, NumbersThatSelectNothingLeaveOnlyTheCommonNodes) {

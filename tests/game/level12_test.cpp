@@ -89,17 +89,6 @@ class Level12Test : public LevelFixture {
     up();
     return t;
   }
-  static std::vector<nlohmann::json> loops(const std::string& file) {
-    auto plays = audio("play", file);
-    std::erase_if(plays, [](const nlohmann::json& e) { return !e["loop"].get<bool>(); });
-    return plays;
-  }
-  static bool stopped(const nlohmann::json& play) {
-    for (const auto& stop : audio("stop")) {
-      if (stop["id"] == play["id"]) return true;
-    }
-    return false;
-  }
   static bool allStopped(const std::string& file) {
     const auto plays = loops(file);
     return std::all_of(plays.begin(), plays.end(), [](const auto& p) { return stopped(p); });

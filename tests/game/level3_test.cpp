@@ -50,17 +50,6 @@ class Level3Test : public LevelFixture {
     up();
     return t;
   }
-  static std::vector<nlohmann::json> loops(const std::string& file) {
-    auto plays = audio("play", file);
-    std::erase_if(plays, [](const nlohmann::json& e) { return !e["loop"].get<bool>(); });
-    return plays;
-  }
-  static bool stopped(const nlohmann::json& play) {
-    for (const auto& stop : audio("stop")) {
-      if (stop["id"] == play["id"]) return true;
-    }
-    return false;
-  }
   // The new `View3` the hand-over made, once its fade has run.
   void expectHandOver(int next, const std::string& background) {
     const auto replaces = sceneOps("replace");

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/assets.h"
 #include "engine/geometry.h"
@@ -123,6 +124,20 @@ class LevelFixture : public GameTest {
       }
     }
     return out;
+  }
+  // The looping starts of a sound.
+  static std::vector<nlohmann::json> loops(const std::string& file) {
+    auto plays = audio("play", file);
+    std::erase_if(plays, [](const nlohmann::json& e) { return !e["loop"].get<bool>(); });
+    return plays;
+  }
+  // Whether the sound a "play" event started has been stopped by its id.
+  static bool stopped(const nlohmann::json& play) {
+    if (!play.is_object()) return false;
+    for (const auto& stop : audio("stop")) {
+      if (stop["id"] == play["id"]) return true;
+    }
+    return false;
   }
   static size_t javaCalls(const std::string& method) {
     size_t n = 0;
