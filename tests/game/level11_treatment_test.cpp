@@ -1,6 +1,7 @@
 // Level 10's hospital treatments played as a player plays them: the leg on the
 // chair (steps 0 to 4) and the arm on the bed (steps 5 to 22), each to the
 // ride home, with the releases that send a tool back.
+#include <array>
 #include <string>
 
 #include "engine/clipping_node.h"
@@ -378,6 +379,120 @@ TEST_F(TreatmentTest, XRayWindowFollowsTheScanner) {
   wait(2.8);
   EXPECT_EQ(window->stencil()->position(), kParked);
   EXPECT_EQ(plays("KVT_010622_CMNDetectSnd.mp3"), 1U);
+}
+
+TEST_F(TreatmentTest, NeedleStitchesOnFromWhereItStopped) {
+  openTreatment(1);
+  playArmUntil(16);
+  auto* needle = node("KVT_010622_V11S1Z1UTool9.png");
+  EXPECT_EQ(needle->position(), (Vec2{380, 233}));
+  EXPECT_FLOAT_EQ(needle->rotation(), 50);
+  // The close of the cut leaves its third-to-last frame until the fifth stitch.
+  EXPECT_NE(nodeWithFile("KVT_010622_V11Z1S1Cut2A2.png"), nullptr);
+  clearTrace();
+
+  struct Stop {
+    Vec2 at;
+    float turn;
+  };
+  constexpr std::array<Stop, 7> kStops{{{{418, 251}, 50},
+                                        {{464, 268}, 50},
+                                        {{514, 296}, 50},
+                                        {{629, 382}, 20},
+                                        {{667, 423}, 20},
+                                        {{691, 464}, 20},
+                                        {{714, 520}, 20}}};
+  for (size_t k = 0; k < kStops.size(); ++k) {
+    SCOPED_TRACE(k + 1);
+    const double tapped = tapNode(needle);
+    EXPECT_EQ(needle->opacity(), 253);
+    // A second tap while the stitch runs is not counted.
+    tapNode(needle);
+    EXPECT_EQ(plays("KVT_010622_CMNStitchSnd.mp3"), k + 1);
+    EXPECT_EQ(nodeWithFile("KVT_010622_V11Z1S1Cut2A1.png") != nullptr, k >= 4);
+    expectArmedFrom(tapped + 0.51, needle, 254, "needle");
+    EXPECT_EQ(needle->position(), kStops[k].at);
+    EXPECT_FLOAT_EQ(needle->rotation(), kStops[k].turn);
+    EXPECT_EQ(node("KVT_010622_V11S1Stitch.png", k + 1)->opacity(), 255);
+    EXPECT_EQ(node("KVT_010622_V11S1Stitch.png", k + 2)->opacity(), 0);
+  }
+
+  // The eighth goes on to (690, 539), back to tray picture 7 and the swap to 8;
+  // the needle is never armed again.
+  const double last = tapNode(needle);
+  waitUntil(last + 0.3);
+  EXPECT_EQ(needle->position(), (Vec2{690, 539}));
+  waitUntil(last + 0.8 + kFrame);
+  EXPECT_EQ(needle->position(), kParked);
+  waitUntil(last + 2.3 + kFrame);
+  EXPECT_EQ(needle->opacity(), 253);
+  EXPECT_FALSE(armPicture(7)->isVisible());
+  EXPECT_TRUE(armPicture(8)->isVisible());
+  EXPECT_EQ(armPicture(8)->opacity(), 254);
+  EXPECT_EQ(plays("KVT_010622_CMNStitchSnd.mp3"), 8U);
+}
+
+TEST_F(TreatmentTest, PlasterToolLeavesTheRollAndComesBackWet) {
+  openTreatment(1);
+  playArmUntil(21);
+  auto* roll = node("KVT_010622_V11Z1S1PTool10.png", 2);
+  auto* bowl = node("KVT_010622_V11Z1S1PBowl.png");
+  auto* tool = node("KVT_010622_V11S1Z1UTool12.png");
+  EXPECT_EQ(roll->position(), (Vec2{299, 188}));
+  EXPECT_EQ(bowl->position(), (Vec2{605, 196}));
+  EXPECT_FALSE(armPicture(10)->isVisible());
+
+  // A release sends the tool back onto the roll, still unturned.
+  down(centreOf(roll));
+  EXPECT_FALSE(roll->isVisible());
+  EXPECT_FLOAT_EQ(tool->rotation(), 0);
+  move({150, 850});
+  up();
+  const double released = now();
+  expectArmedFrom(released + 0.51, roll, 254, "roll");
+  EXPECT_TRUE(roll->isVisible());
+  EXPECT_EQ(tool->position(), kParked);
+  EXPECT_FLOAT_EQ(tool->rotation(), 0);
+
+  // The drop dips the tool in the bowl and brings it back wet to its place.
+  down(centreOf(roll));
+  move({577, 367});
+  const double dropped = now();
+  up();
+  waitUntil(dropped + 0.5 + kFrame);
+  auto* splash = node("KVT_010622_V11Z1S1PBowlU.png");
+  EXPECT_EQ(splash->position(), (Vec2{605, 196}));
+  EXPECT_TRUE(splash->isVisible());
+  waitUntil(dropped + 0.8 + kFrame);
+  EXPECT_FLOAT_EQ(tool->scale(), 0.5F);
+  EXPECT_EQ(tool->position(), (Vec2{631, 234}));
+  EXPECT_NE(nodeWithFile("KVT_010622_V11S1Z1UTool121.png"), nullptr);
+  waitUntil(dropped + 1.5 + kFrame);
+  EXPECT_FALSE(splash->isVisible());
+  expectArmedFrom(dropped + 2.2, tool, 252, "wet tool");
+  EXPECT_EQ(tool->position(), (Vec2{529, 682}));
+  EXPECT_FLOAT_EQ(tool->rotation(), 20);
+  EXPECT_FLOAT_EQ(tool->scale(), 1);
+
+  // After the fourth patch the roll comes back into view and leaves with the
+  // bowl 0.2 s later, with the exit sound.
+  double last = 0;
+  for (int k = 1; k <= 4; ++k) {
+    last = tapNode(tool);
+    if (k < 4) wait(1.1 + kFrame);
+  }
+  clearTrace();
+  waitUntil(last + 1 + kFrame);
+  EXPECT_TRUE(roll->isVisible());
+  EXPECT_EQ(roll->position(), (Vec2{299, 188}));
+  EXPECT_EQ(tool->position(), kParked);
+  waitUntil(last + 1.7 + kFrame);
+  const auto exits = audio("play", "exit_sfx.mp3");
+  ASSERT_EQ(exits.size(), 1U);
+  EXPECT_NEAR(at(exits[0]), last + 1.2, 2 * kFrame);
+  EXPECT_EQ(roll->position(), (Vec2{1099, 188}));
+  EXPECT_EQ(bowl->position(), (Vec2{1405, 196}));
+  EXPECT_EQ(tool->opacity(), 251);
 }
 
 }  // namespace
