@@ -36,7 +36,7 @@ FiniteAction* turnY(double d, float fromDegrees, float deltaDegrees);
 // The last frame stays unless restoreFirst.
 FiniteAction* animate(std::vector<std::string> files, double delay, uint32_t loops = 1,
                       bool restoreFirst = false);
-// A frame animation of pattern % i for i in [first, last] ("KVT_V4Bulb%d.png").
+// A frame animation of pattern % i for i in [first, last] ("Bulb%d.png").
 FiniteAction* animate(const std::string& pattern, int first, int last, double delay,
                       uint32_t loops = 1, bool restoreFirst = false);
 

@@ -11,8 +11,8 @@ namespace engine {
 
 class Scene : public Node {
  public:
-  // className is the game's name for the scene ("MainScreen", "View3"): it
-  // names the scene in the trace, the dump and `expect-scene`.
+  // className is the game's name for the scene's class; it names the scene
+  // in the trace, the dump and `expect-scene`.
   static Scene* create(const std::string& className);
   bool init();
   [[nodiscard]] const std::string& className() const { return className_; }
