@@ -216,14 +216,7 @@ class LevelScene : public engine::Layer {
 
 template <class View>
 View* LevelScene::makeLayer() {
-  auto* layer = new (std::nothrow) View();
-  if (layer == nullptr) return nullptr;
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return engine::autoreleasedOrNull(new (std::nothrow) View());
 }
 
 template <class View>

@@ -25,7 +25,7 @@ constexpr uint8_t kUsed = 254;
 
 engine::Scene* Ad_Popup::createScene() { return menus::sceneHolding("Ad_Popup", create()); }
 
-Ad_Popup* Ad_Popup::create() { return menus::adopt(new Ad_Popup()); }
+Ad_Popup* Ad_Popup::create() { return engine::autoreleasedOrNull(new Ad_Popup()); }
 
 bool Ad_Popup::init() {
   if (!engine::Layer::init()) return false;

@@ -40,7 +40,7 @@ engine::Scene* CharSelection::createScene() {
   return menus::sceneHolding("CharSelection", create());
 }
 
-CharSelection* CharSelection::create() { return menus::adopt(new CharSelection()); }
+CharSelection* CharSelection::create() { return engine::autoreleasedOrNull(new CharSelection()); }
 
 bool CharSelection::init() {
   if (!engine::Layer::init()) return false;

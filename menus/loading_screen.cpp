@@ -32,7 +32,7 @@ engine::Scene* LoadingScreen::createScene() {
   return menus::sceneHolding("LoadingScreen", create());
 }
 
-LoadingScreen* LoadingScreen::create() { return menus::adopt(new LoadingScreen()); }
+LoadingScreen* LoadingScreen::create() { return engine::autoreleasedOrNull(new LoadingScreen()); }
 
 bool LoadingScreen::init() {
   if (!engine::Layer::init()) return false;

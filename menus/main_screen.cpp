@@ -34,7 +34,7 @@ engine::FiniteAction* entry(engine::Vec2 by, engine::FiniteAction* idle) {
 
 engine::Scene* MainScreen::createScene() { return menus::sceneHolding("MainScreen", create()); }
 
-MainScreen* MainScreen::create() { return menus::adopt(new MainScreen()); }
+MainScreen* MainScreen::create() { return engine::autoreleasedOrNull(new MainScreen()); }
 
 bool MainScreen::init() {
   if (!engine::Layer::init()) return false;

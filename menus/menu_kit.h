@@ -18,16 +18,6 @@ struct Touch;
 
 namespace menus {
 
-// Runs a new layer's init(); the layer, handed to the pool, or null when init fails.
-template <class T>
-T* adopt(T* layer) {
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
-}
 // A scene of the class `className` holding `layer`; null when there is no layer.
 engine::Scene* sceneHolding(const std::string& className, engine::Node* layer);
 

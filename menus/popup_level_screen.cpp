@@ -31,7 +31,9 @@ engine::Scene* PopupLevelScreen::createScene() {
   return menus::sceneHolding("PopupLevelScreen", create());
 }
 
-PopupLevelScreen* PopupLevelScreen::create() { return menus::adopt(new PopupLevelScreen()); }
+PopupLevelScreen* PopupLevelScreen::create() {
+  return engine::autoreleasedOrNull(new PopupLevelScreen());
+}
 
 bool PopupLevelScreen::init() {
   if (!engine::Layer::init()) return false;
