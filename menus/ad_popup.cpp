@@ -12,6 +12,7 @@
 #include "shell/gen.h"
 #include "shell/globals.h"
 #include "shell/launcher.h"
+#include "shell/music.h"
 #include "shell/screen_fit.h"
 
 namespace act = engine::act;
