@@ -9,6 +9,7 @@
 #include "menus/level_screen.h"
 #include "menus/menu_kit.h"
 #include "shell/bridges.h"
+#include "shell/feedback.h"
 #include "shell/gen.h"
 #include "shell/globals.h"
 #include "shell/launcher.h"
@@ -83,17 +84,17 @@ bool Ad_Popup::onTouchBegan(const engine::Touch& touch) {
 }
 
 void Ad_Popup::pressMoreGames() {
-  menus::playButtonSound("Tap Button.mp3");
-  moreGames_->runAction(menus::pressAnimation());
+  shell::playFeedback("Tap Button.mp3");
+  moreGames_->runAction(shell::pressAnimation());
   moreGames_->setOpacity(kUsed);
   moreGames_->runAction(act::fadeTo(1, kFree));
   Vessora::showMoreApps();
 }
 
 void Ad_Popup::pressYes() {
-  menus::playButtonSound("Tap Button.mp3");
+  shell::playFeedback("Tap Button.mp3");
   lock();
-  yes_->runAction(menus::pressAnimation());
+  yes_->runAction(shell::pressAnimation());
   // Nothing may still play from a file the cache lets go of.
   auto& audio = engine::Audio::instance();
   audio.stopAll();
@@ -108,11 +109,11 @@ void Ad_Popup::pressYes() {
 
 void Ad_Popup::pressNo() {
   lock();
-  menus::playButtonSound("Tap Button.mp3");
+  shell::playFeedback("Tap Button.mp3");
   Vessora::hideIconAd();
   Vessora::showBannerAdsTop();
   Vessora::hideRectangleBanner();
-  no_->runAction(act::sequence(menus::pressAnimation(), act::callFunc([] {
+  no_->runAction(act::sequence(shell::pressAnimation(), act::callFunc([] {
                                  engine::Audio::instance().resumeAll();
                                  engine::Director::instance().popScene();
                                })));

@@ -12,6 +12,7 @@
 #include "engine/ui/scroll_view.h"
 #include "menus/menu_kit.h"
 #include "shell/bridges.h"
+#include "shell/feedback.h"
 #include "shell/gen.h"
 #include "shell/globals.h"
 #include "shell/launcher.h"
@@ -90,8 +91,8 @@ bool PopupLevelScreen::onTouchBegan(const engine::Touch& touch) {
   const engine::Vec2 point = menus::touchIn(this, touch);
   if (menus::hits(moreGames_, point) && moreGames_->opacity() == kLive) {
     moreGames_->setOpacity(kPressed);
-    menus::playButtonSound("Other button.mp3");
-    moreGames_->runAction(act::sequence(menus::pressAnimation(), act::fadeIn(0.2)));
+    shell::playFeedback("Other button.mp3");
+    moreGames_->runAction(act::sequence(shell::pressAnimation(), act::fadeIn(0.2)));
     Vessora::showMoreApps();
   }
   if (menus::hits(sponsor_, point) && sponsor_->isVisible()) menus::pressPopupSponsor(sponsor_);
