@@ -44,11 +44,12 @@ class AutoreleasePool {
 };
 
 // Hands a newly made object's reference to the pool once its init() succeeds;
-// frees it and returns null when init() fails. Factories of classes with
-// protected constructors call it with `new T(...)`.
+// frees it and returns null when init() fails, or when there is no object (a
+// non-throwing new that found no memory). Factories of classes with protected
+// constructors call it with `new T(...)`.
 template <class T>
 T* autoreleasedOrNull(T* object) {
-  if (!object->init()) {
+  if (object == nullptr || !object->init()) {
     delete object;
     return nullptr;
   }

@@ -12,6 +12,7 @@
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
 #include "shell/bridges.h"
+#include "shell/feedback.h"
 #include "shell/game_application.h"
 #include "shell/gen.h"
 #include "shell/globals.h"
@@ -30,10 +31,6 @@ constexpr uint8_t kPressed = 254;
 
 }  // namespace
 
-void playFeedback(const std::string& file) {
-  if (MUSIC == 1) MuteSnd2 = engine::Audio::instance().play(file, false, 1);
-}
-
 int playObjectSound(const std::string& file, bool loop) {
   return engine::Audio::instance().play(file, loop, static_cast<float>(MUSIC));
 }
@@ -43,11 +40,6 @@ double lengthOf(const engine::SkeletonNode* skeleton, const std::string& animati
 }
 
 double span(double seconds) { return std::max(0.0, seconds); }
-
-engine::FiniteAction* pressAnimation() {
-  namespace act = engine::act;
-  return act::sequence(act::scaleTo(0.2, 0.851F), act::easeElasticOut(act::scaleTo(0.5, 1), 0.3F));
-}
 
 void startIdleBounce(engine::Node* node) {
   namespace act = engine::act;
@@ -152,16 +144,16 @@ bool LevelScene::pressCornerButton(engine::Vec2 point) {
 
   if (pressable(moreGamesButton_)) {
     moreGamesButton_->setOpacity(kPressed);
-    playFeedback("Other button.mp3");
-    moreGamesButton_->runAction(act::sequence(pressAnimation(), act::fadeIn(0.2)));
+    shell::playFeedback("Other button.mp3");
+    moreGamesButton_->runAction(act::sequence(shell::pressAnimation(), act::fadeIn(0.2)));
     Vessora::showMoreApps();
     return true;
   }
   if (pressable(newGameIcon_)) {
     newGameIcon_->setOpacity(kPressed);
     Leaving = true;
-    playFeedback("Other button.mp3");
-    newGameIcon_->runAction(act::sequence(pressAnimation(), act::callFunc([this] {
+    shell::playFeedback("Other button.mp3");
+    newGameIcon_->runAction(act::sequence(shell::pressAnimation(), act::callFunc([this] {
                                             Leaving = false;
                                             newGameIcon_->setOpacity(kIdle);
                                             pushPopup("PopupLevelScreen");
@@ -173,8 +165,8 @@ bool LevelScene::pressCornerButton(engine::Vec2 point) {
     if (!leaves) engine::Audio::instance().pauseAll();
     levelButton_->setOpacity(kPressed);
     if (leaves) Leaving = true;
-    playFeedback("Other button.mp3");
-    levelButton_->runAction(pressAnimation());
+    shell::playFeedback("Other button.mp3");
+    levelButton_->runAction(shell::pressAnimation());
     levelButton_->runAction(act::sequence(act::delay(0.2), act::callFunc([this, leaves] {
                                             pushPopup("Ad_Popup");
                                             levelButton_->setOpacity(kIdle);
@@ -183,9 +175,9 @@ bool LevelScene::pressCornerButton(engine::Vec2 point) {
     return true;
   }
   if (pressable(nextButton_) && nextAllowed()) {
-    playFeedback("Other button.mp3");
+    shell::playFeedback("Other button.mp3");
     nextButton_->setOpacity(kPressed);
-    nextButton_->runAction(pressAnimation());
+    nextButton_->runAction(shell::pressAnimation());
     Leaving = true;
     goNext();
     return true;
@@ -228,7 +220,7 @@ void LevelScene::onKeyReleased(int keyCode) {
 }
 
 void LevelScene::accept(engine::Node* node, engine::Node* closeUp) {
-  playFeedback("Tap Button.mp3");
+  shell::playFeedback("Tap Button.mp3");
   node->setOpacity(static_cast<uint8_t>(node->opacity() - 1));
   StepLock = true;
   if (closeUp != nullptr) clearHint(closeUp);
@@ -292,8 +284,8 @@ void LevelScene::moveToScene(const char* className, double fade) {
 void LevelScene::cheer() {
   if (MUSIC == 1) {
     const int voice = engine::Random::instance().uniformInt(1, 2);
-    playFeedback(voice == 1 ? "vac_snd_8.mp3" : "vac_snd_9.mp3");
-    playFeedback("Level Complete particle.mp3");
+    shell::playFeedback(voice == 1 ? "vac_snd_8.mp3" : "vac_snd_9.mp3");
+    shell::playFeedback("Level Complete particle.mp3");
   }
   for (int i = 1; i <= 3; ++i) {
     auto* confetti = engine::ParticleSystem::create("PC_Particle" + std::to_string(i) + ".plist");
@@ -306,7 +298,7 @@ void LevelScene::cheer() {
 void LevelScene::nextEntrance() {
   nextButton_->setPosition(700, static_cast<float>(950 + BtnPosI5));
   nextButton_->setOpacity(kIdle);
-  nextButton_->runAction(engine::act::repeatForever(pressAnimation()));
+  nextButton_->runAction(engine::act::repeatForever(shell::pressAnimation()));
 }
 
 }  // namespace levels

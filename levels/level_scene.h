@@ -87,9 +87,6 @@ constexpr LevelVariant rowOfSubScene(int subScene, const std::array<LevelVariant
   return subScene >= 1 && subScene <= static_cast<int>(N) ? rows[subScene - 1] : other;
 }
 
-// Interface and feedback sounds: only when `MUSIC` is 1, once at volume 1,
-// their id to `MuteSnd2`.
-void playFeedback(const std::string& file);
 // The levels' own object sounds, at volume `MUSIC` whatever the switch says.
 int playObjectSound(const std::string& file, bool loop = false);
 
@@ -98,8 +95,6 @@ int playObjectSound(const std::string& file, bool loop = false);
 // A duration formed from lengths, never negative.
 [[nodiscard]] double span(double seconds);
 
-// The corner buttons' press: to 0.851 in 0.2 s, springing back in 0.5 s.
-engine::FiniteAction* pressAnimation();
 // The more-games button's and the new-game icon's bounce, repeated for ever.
 void startIdleBounce(engine::Node* node);
 
@@ -216,14 +211,7 @@ class LevelScene : public engine::Layer {
 
 template <class View>
 View* LevelScene::makeLayer() {
-  auto* layer = new (std::nothrow) View();
-  if (layer == nullptr) return nullptr;
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return engine::autoreleasedOrNull(new (std::nothrow) View());
 }
 
 template <class View>

@@ -8,6 +8,7 @@
 #include "engine/progress_timer.h"
 #include "engine/sprite.h"
 #include "levels/level_scene.h"
+#include "shell/feedback.h"
 #include "shell/gen.h"
 #include "shell/globals.h"
 
@@ -153,9 +154,9 @@ void barDown(Rubbing& rubbing, bool entrySound) {
   // off the bottom of the view.
   if (rubbing.barDown) return;
   rubbing.barDown = true;
-  rubbing.barBack->runAction(
-      act::sequence(entrySound ? act::callFunc([] { playFeedback("entry_sfx.mp3"); }) : nullptr,
-                    act::easeBackOut(act::moveBy(0.5, {0, -kBarTravel}))));
+  rubbing.barBack->runAction(act::sequence(
+      entrySound ? act::callFunc([] { shell::playFeedback("entry_sfx.mp3"); }) : nullptr,
+      act::easeBackOut(act::moveBy(0.5, {0, -kBarTravel}))));
 }
 
 void stopRubSound(Rubbing& rubbing) {
@@ -236,7 +237,7 @@ Rubbed rub(LevelScene& scene, Rubbing& rubbing, const RubStep& step, bool& flag,
   rubbing.barDown = step.nextIsRub;
   rubbing.barBack->runAction(act::sequence(
       step.barUpDelay > 0 ? act::delay(step.barUpDelay) : nullptr,
-      step.exitSound ? act::callFunc([] { playFeedback("exit_sfx.mp3"); }) : nullptr,
+      step.exitSound ? act::callFunc([] { shell::playFeedback("exit_sfx.mp3"); }) : nullptr,
       act::easeBackIn(act::moveBy(0.5, {0, kBarTravel})),
       act::callFunc([fill] { fill->setPercentage(0); }), step.nextIsRub ? act::delay(0.2) : nullptr,
       step.nextIsRub ? act::easeBackOut(act::moveBy(0.5, {0, -kBarTravel})) : nullptr));
@@ -250,11 +251,11 @@ Rubbed rub(LevelScene& scene, Rubbing& rubbing, const RubStep& step, bool& flag,
 void slideIn(engine::Node* tray, const Slide& slide, double wait, std::function<void()> then) {
   const float dx = slide.side == Side::Right ? -slide.distance : slide.distance;
   auto* move = act::moveBy(slide.seconds, {dx, 0});
-  tray->runAction(
-      act::sequence(wait > 0 ? act::delay(wait) : nullptr,
-                    slide.sound ? act::callFunc([] { playFeedback("entry_sfx.mp3"); }) : nullptr,
-                    slide.eased ? act::easeBackOut(move) : move,
-                    then ? act::callFunc(std::move(then)) : nullptr));
+  tray->runAction(act::sequence(
+      wait > 0 ? act::delay(wait) : nullptr,
+      slide.sound ? act::callFunc([] { shell::playFeedback("entry_sfx.mp3"); }) : nullptr,
+      slide.eased ? act::easeBackOut(move) : move,
+      then ? act::callFunc(std::move(then)) : nullptr));
 }
 
 void slideOut(engine::Node* tray, const Slide& slide, std::function<void()> then) {
@@ -262,7 +263,7 @@ void slideOut(engine::Node* tray, const Slide& slide, std::function<void()> then
   auto* move = act::moveBy(slide.seconds, {dx, 0});
   tray->runAction(act::sequence(
       slide.outWait > 0 ? act::delay(slide.outWait) : nullptr,
-      slide.sound ? act::callFunc([] { playFeedback("exit_sfx.mp3"); }) : nullptr,
+      slide.sound ? act::callFunc([] { shell::playFeedback("exit_sfx.mp3"); }) : nullptr,
       slide.eased ? act::easeBackIn(move) : move, then ? act::callFunc(std::move(then)) : nullptr));
 }
 
@@ -283,7 +284,7 @@ CloseUp makeCloseUp(engine::Node* layer, bool withBackdrop) {
 
 void openCloseUp(const CloseUp& closeUp, std::function<void()> then) {
   if (closeUp.backdrop != nullptr) closeUp.backdrop->runAction(act::fadeIn(0.5));
-  closeUp.layer->runAction(act::sequence(act::callFunc([] { playFeedback("ZoomIn2.mp3"); }),
+  closeUp.layer->runAction(act::sequence(act::callFunc([] { shell::playFeedback("ZoomIn2.mp3"); }),
                                          act::easeBackOut(act::scaleTo(0.5, 1)),
                                          then ? act::callFunc(std::move(then)) : nullptr));
 }
@@ -295,7 +296,7 @@ void closeCloseUp(const CloseUp& closeUp, std::function<void()> then, const char
   }
   closeUp.layer->runAction(
       act::sequence(wait > 0 ? act::delay(wait) : nullptr,
-                    act::callFunc([sound = std::string(sound)] { playFeedback(sound); }),
+                    act::callFunc([sound = std::string(sound)] { shell::playFeedback(sound); }),
                     act::easeBackIn(act::scaleTo(0.5, 0)), act::callFunc([then = std::move(then)] {
                       if (then) then();
                     })));

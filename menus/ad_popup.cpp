@@ -9,9 +9,11 @@
 #include "menus/level_screen.h"
 #include "menus/menu_kit.h"
 #include "shell/bridges.h"
+#include "shell/feedback.h"
 #include "shell/gen.h"
 #include "shell/globals.h"
 #include "shell/launcher.h"
+#include "shell/music.h"
 #include "shell/screen_fit.h"
 
 namespace act = engine::act;
@@ -25,7 +27,7 @@ constexpr uint8_t kUsed = 254;
 
 engine::Scene* Ad_Popup::createScene() { return menus::sceneHolding("Ad_Popup", create()); }
 
-Ad_Popup* Ad_Popup::create() { return menus::adopt(new Ad_Popup()); }
+Ad_Popup* Ad_Popup::create() { return engine::autoreleasedOrNull(new Ad_Popup()); }
 
 bool Ad_Popup::init() {
   if (!engine::Layer::init()) return false;
@@ -82,17 +84,17 @@ bool Ad_Popup::onTouchBegan(const engine::Touch& touch) {
 }
 
 void Ad_Popup::pressMoreGames() {
-  menus::playButtonSound("Tap Button.mp3");
-  moreGames_->runAction(menus::pressAnimation());
+  shell::playFeedback("Tap Button.mp3");
+  moreGames_->runAction(shell::pressAnimation());
   moreGames_->setOpacity(kUsed);
   moreGames_->runAction(act::fadeTo(1, kFree));
   Vessora::showMoreApps();
 }
 
 void Ad_Popup::pressYes() {
-  menus::playButtonSound("Tap Button.mp3");
+  shell::playFeedback("Tap Button.mp3");
   lock();
-  yes_->runAction(menus::pressAnimation());
+  yes_->runAction(shell::pressAnimation());
   // Nothing may still play from a file the cache lets go of.
   auto& audio = engine::Audio::instance();
   audio.stopAll();
@@ -107,11 +109,11 @@ void Ad_Popup::pressYes() {
 
 void Ad_Popup::pressNo() {
   lock();
-  menus::playButtonSound("Tap Button.mp3");
+  shell::playFeedback("Tap Button.mp3");
   Vessora::hideIconAd();
   Vessora::showBannerAdsTop();
   Vessora::hideRectangleBanner();
-  no_->runAction(act::sequence(menus::pressAnimation(), act::callFunc([] {
+  no_->runAction(act::sequence(shell::pressAnimation(), act::callFunc([] {
                                  engine::Audio::instance().resumeAll();
                                  engine::Director::instance().popScene();
                                })));

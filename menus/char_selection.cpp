@@ -12,6 +12,7 @@
 #include "menus/menu_kit.h"
 #include "shell/bridges.h"
 #include "shell/child.h"
+#include "shell/feedback.h"
 #include "shell/gen.h"
 #include "shell/globals.h"
 #include "shell/screen_fit.h"
@@ -40,7 +41,7 @@ engine::Scene* CharSelection::createScene() {
   return menus::sceneHolding("CharSelection", create());
 }
 
-CharSelection* CharSelection::create() { return menus::adopt(new CharSelection()); }
+CharSelection* CharSelection::create() { return engine::autoreleasedOrNull(new CharSelection()); }
 
 bool CharSelection::init() {
   if (!engine::Layer::init()) return false;
@@ -140,13 +141,13 @@ bool CharSelection::onTouchBegan(const engine::Touch& touch) {
     AdSponsor::showVideoSponsorAds();
   } else if (menus::hits(moreGames_, point) && moreGames_->opacity() == kLive) {
     moreGames_->setOpacity(kPressed);
-    menus::playButtonSound("Other button.mp3");
-    moreGames_->runAction(act::sequence(menus::pressAnimation(), act::fadeIn(0.2)));
+    shell::playFeedback("Other button.mp3");
+    moreGames_->runAction(act::sequence(shell::pressAnimation(), act::fadeIn(0.2)));
     Vessora::showMoreApps();
   } else if (menus::hits(levelButton_, point) && levelButton_->opacity() == kLive) {
-    menus::playButtonSound("Other button.mp3");
+    shell::playFeedback("Other button.mp3");
     levelButton_->setOpacity(kPressed);
-    levelButton_->runAction(menus::pressAnimation());
+    levelButton_->runAction(shell::pressAnimation());
     leaveToTitle();
   }
   return true;

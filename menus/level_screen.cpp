@@ -20,7 +20,7 @@ namespace act = engine::act;
 
 engine::Scene* LevelScreen::createScene() { return menus::sceneHolding("LevelScreen", create()); }
 
-LevelScreen* LevelScreen::create() { return menus::adopt(new LevelScreen()); }
+LevelScreen* LevelScreen::create() { return engine::autoreleasedOrNull(new LevelScreen()); }
 
 bool LevelScreen::init() {
   if (!engine::Layer::init()) return false;

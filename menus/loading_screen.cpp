@@ -12,6 +12,7 @@
 #include "menus/main_screen.h"
 #include "menus/menu_kit.h"
 #include "shell/bridges.h"
+#include "shell/feedback.h"
 #include "shell/gen.h"
 #include "shell/globals.h"
 #include "shell/launcher.h"
@@ -32,7 +33,7 @@ engine::Scene* LoadingScreen::createScene() {
   return menus::sceneHolding("LoadingScreen", create());
 }
 
-LoadingScreen* LoadingScreen::create() { return menus::adopt(new LoadingScreen()); }
+LoadingScreen* LoadingScreen::create() { return engine::autoreleasedOrNull(new LoadingScreen()); }
 
 bool LoadingScreen::init() {
   if (!engine::Layer::init()) return false;
@@ -178,9 +179,9 @@ bool LoadingScreen::onTouchBegan(const engine::Touch& touch) {
     menus::playSound("chat.mp3", 1);
     AdSponsor::showVideoSponsorAds();
   } else if (menus::hits(moreGames_, point) && moreGames_->opacity() == kLive) {
-    menus::playButtonSound("Other button.mp3");
+    shell::playFeedback("Other button.mp3");
     moreGames_->setOpacity(kPressed);
-    moreGames_->runAction(act::sequence(menus::pressAnimation(), act::fadeTo(0.1, kLive)));
+    moreGames_->runAction(act::sequence(shell::pressAnimation(), act::fadeTo(0.1, kLive)));
     Vessora::showMoreApps();
   }
   return true;

@@ -31,7 +31,9 @@ engine::Scene* LoadingScreenStart::createScene() {
   return menus::sceneHolding("LoadingScreenStart", create());
 }
 
-LoadingScreenStart* LoadingScreenStart::create() { return menus::adopt(new LoadingScreenStart()); }
+LoadingScreenStart* LoadingScreenStart::create() {
+  return engine::autoreleasedOrNull(new LoadingScreenStart());
+}
 
 bool LoadingScreenStart::init() {
   if (!engine::Layer::init()) return false;

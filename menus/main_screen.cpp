@@ -10,6 +10,7 @@
 #include "menus/menu_kit.h"
 #include "shell/bridges.h"
 #include "shell/child.h"
+#include "shell/feedback.h"
 #include "shell/gen.h"
 #include "shell/globals.h"
 #include "shell/screen_fit.h"
@@ -34,7 +35,7 @@ engine::FiniteAction* entry(engine::Vec2 by, engine::FiniteAction* idle) {
 
 engine::Scene* MainScreen::createScene() { return menus::sceneHolding("MainScreen", create()); }
 
-MainScreen* MainScreen::create() { return menus::adopt(new MainScreen()); }
+MainScreen* MainScreen::create() { return engine::autoreleasedOrNull(new MainScreen()); }
 
 bool MainScreen::init() {
   if (!engine::Layer::init()) return false;
@@ -103,11 +104,11 @@ bool MainScreen::onTouchBegan(const engine::Touch& touch) {
 void MainScreen::pressPlay() {
   play_->setOpacity(kPressed);
   Gen.PlayCompPar(play_, Gen.GetCenter(play_), false);
-  menus::playButtonSound("Tap Button.mp3");
+  shell::playFeedback("Tap Button.mp3");
   play_->setLocalZOrder(10);
   playPressed_ = true;
   play_->runAction(
-      act::sequence(menus::pressAnimation(), act::callFunc([this] {
+      act::sequence(shell::pressAnimation(), act::callFunc([this] {
                       scheduleOnce([this](float) { AllTouchSet(); }, 0.2, kAllTouchSetKey);
                       Vessora::hideIconAd();
                       engine::Director::instance().replaceScene(CharSelection::createScene(), 0.5);
@@ -116,24 +117,24 @@ void MainScreen::pressPlay() {
 
 void MainScreen::pressSoundSwitch() {
   // Switching off clicks; switching on is silent.
-  menus::playButtonSound("Other button.mp3");
+  shell::playFeedback("Other button.mp3");
   soundSwitch_->setOpacity(kPressed);
-  soundSwitch_->runAction(act::sequence(menus::pressAnimation(), act::fadeTo(0.2, kLive)));
+  soundSwitch_->runAction(act::sequence(shell::pressAnimation(), act::fadeTo(0.2, kLive)));
   MUSIC = MUSIC == 1 ? 0 : 1;
   soundSwitch_->setTexture(MUSIC == 1 ? kSoundOn : kSoundOff);
   engine::Audio::instance().setVolume(soundID, static_cast<float>(MUSIC));
 }
 
 void MainScreen::pressMoreGames() {
-  menus::playButtonSound("Other button.mp3");
+  shell::playFeedback("Other button.mp3");
   moreGames_->setOpacity(kPressed);
-  moreGames_->runAction(act::sequence(menus::pressAnimation(), act::fadeTo(0.1, kLive)));
+  moreGames_->runAction(act::sequence(shell::pressAnimation(), act::fadeTo(0.1, kLive)));
   Vessora::showMoreApps();
 }
 
 void MainScreen::hopTitle() {
   titleLocked_ = true;
-  menus::playButtonSound("Other button.mp3");
+  shell::playFeedback("Other button.mp3");
   auto* hop = act::sequence(
       act::spawn(act::scaleTo(0.2, 0.9F), act::jumpBy(0.2, {0, 20}, 10, 1)),
       act::easeSineOut(act::spawn(act::scaleTo(0.2, 1), act::jumpBy(0.2, {0, -20}, 10, 1))));

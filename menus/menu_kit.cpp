@@ -33,10 +33,6 @@ void listenKeys(engine::Node* layer, std::function<void(int keyCode)> released) 
   engine::Director::instance().events().addKeyListener(listener, layer);
 }
 
-engine::FiniteAction* pressAnimation() {
-  return act::sequence(act::scaleTo(0.2, 0.851F), act::easeElasticOut(act::scaleTo(0.5, 1), 0.3F));
-}
-
 engine::Action* bounceForever(bool easedScale) {
   auto step = [easedScale](engine::FiniteAction* scale) {
     return easedScale ? act::easeBackOut(scale) : scale;
@@ -72,10 +68,6 @@ void pressPopupSponsor(engine::Node* sponsor) {
   playSound("tapbutton.mp3", static_cast<float>(MUSIC));
   sponsor->runAction(act::sequence(act::scaleTo(0.2, 0.9F), act::scaleTo(0.2, 1)));
   AdSponsor::showVideoSponsorAds();
-}
-
-void playButtonSound(const char* file) {
-  if (MUSIC == 1) MuteSnd2 = engine::Audio::instance().play(file, false, 1);
 }
 
 void playSound(const char* file, float volume) {

@@ -1,5 +1,6 @@
-// What the front-end scenes share: their button presses and idle motions, the
-// button sounds and the hit test of a touch against a node.
+// What the front-end scenes share: their scenes and listeners, the buttons'
+// idle motions, the sounds they play whatever the switch says and the hit test
+// of a touch against a node.
 #pragma once
 
 #include <cstdint>
@@ -18,16 +19,6 @@ struct Touch;
 
 namespace menus {
 
-// Runs a new layer's init(); the layer, handed to the pool, or null when init fails.
-template <class T>
-T* adopt(T* layer) {
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
-}
 // A scene of the class `className` holding `layer`; null when there is no layer.
 engine::Scene* sceneHolding(const std::string& className, engine::Node* layer);
 
@@ -38,8 +29,6 @@ void listenKeys(engine::Node* layer, std::function<void(int keyCode)> released);
 // The largest repeat count of the engine's actions: for ever in practice.
 inline constexpr uint32_t kForever = 4294967295U;
 
-// Scale to 0.851 in 0.2 s, then spring back to 1 in 0.5 s (elastic, period 0.3).
-engine::FiniteAction* pressAnimation();
 // A jump of height 5 done twice in 1 s with scale steps of 0.3 s to (0.9, 1),
 // (1, 0.9) and 1, then a rest of 1.5 s; for ever. `easedScale` eases the
 // scale steps back-out.
@@ -57,8 +46,6 @@ void showIconAdOver(engine::Node* frame, engine::Vec2 framePosition, float x, fl
 // short squeeze and the sponsor page.
 void pressPopupSponsor(engine::Node* sponsor);
 
-// Plays an interface sound when the sound is on; its id goes to MuteSnd2.
-void playButtonSound(const char* file);
 // Plays a sound once at volume `volume`, whatever the switch says.
 void playSound(const char* file, float volume);
 

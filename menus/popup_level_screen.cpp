@@ -12,9 +12,11 @@
 #include "engine/ui/scroll_view.h"
 #include "menus/menu_kit.h"
 #include "shell/bridges.h"
+#include "shell/feedback.h"
 #include "shell/gen.h"
 #include "shell/globals.h"
 #include "shell/launcher.h"
+#include "shell/music.h"
 #include "shell/screen_fit.h"
 
 namespace act = engine::act;
@@ -31,7 +33,9 @@ engine::Scene* PopupLevelScreen::createScene() {
   return menus::sceneHolding("PopupLevelScreen", create());
 }
 
-PopupLevelScreen* PopupLevelScreen::create() { return menus::adopt(new PopupLevelScreen()); }
+PopupLevelScreen* PopupLevelScreen::create() {
+  return engine::autoreleasedOrNull(new PopupLevelScreen());
+}
 
 bool PopupLevelScreen::init() {
   if (!engine::Layer::init()) return false;
@@ -87,8 +91,8 @@ bool PopupLevelScreen::onTouchBegan(const engine::Touch& touch) {
   const engine::Vec2 point = menus::touchIn(this, touch);
   if (menus::hits(moreGames_, point) && moreGames_->opacity() == kLive) {
     moreGames_->setOpacity(kPressed);
-    menus::playButtonSound("Other button.mp3");
-    moreGames_->runAction(act::sequence(menus::pressAnimation(), act::fadeIn(0.2)));
+    shell::playFeedback("Other button.mp3");
+    moreGames_->runAction(act::sequence(shell::pressAnimation(), act::fadeIn(0.2)));
     Vessora::showMoreApps();
   }
   if (menus::hits(sponsor_, point) && sponsor_->isVisible()) menus::pressPopupSponsor(sponsor_);

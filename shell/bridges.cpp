@@ -57,17 +57,6 @@ void deliver(void (VessoraRewardListener::*event)()) {
   }
 }
 
-// The bridge layers are made like any layer: handed to the pool once set up.
-template <class T>
-T* adopt(T* layer) {
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
-}
-
 template <class T>
 engine::Scene* sceneHolding(const char* name) {
   auto* scene = engine::Scene::create(name);
@@ -81,7 +70,7 @@ engine::Scene* sceneHolding(const char* name) {
 
 engine::Scene* AdSponsor::createScene() { return sceneHolding<AdSponsor>("AdSponsor"); }
 
-AdSponsor* AdSponsor::create() { return adopt(new AdSponsor()); }
+AdSponsor* AdSponsor::create() { return engine::autoreleasedOrNull(new AdSponsor()); }
 
 void AdSponsor::RateGame() { callVoid(kClassPath, "Review_Popup", "()V"); }
 
@@ -152,7 +141,7 @@ void Vessora::removeVessoraRewardListener() { vessoraRewardListener = nullptr; }
 
 engine::Scene* VSXNativeJNI::createScene() { return sceneHolding<VSXNativeJNI>("VSXNativeJNI"); }
 
-VSXNativeJNI* VSXNativeJNI::create() { return adopt(new VSXNativeJNI()); }
+VSXNativeJNI* VSXNativeJNI::create() { return engine::autoreleasedOrNull(new VSXNativeJNI()); }
 
 void VSXNativeJNI::hideNativeAds() { callVoid(kClassPath, "hideNativeAds", "()V"); }
 

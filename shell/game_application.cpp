@@ -1,18 +1,16 @@
 #include "shell/game_application.h"
 
-#include "engine/audio.h"
 #include "engine/director.h"
-#include "engine/log.h"
 #include "engine/node.h"
 #include "engine/runner.h"
 #include "shell/bridges.h"
 #include "shell/globals.h"
+#include "shell/music.h"
 
 namespace {
 
 constexpr float kDesignWidth = 768;
 constexpr float kDesignHeight = 1024;
-constexpr const char* kMusic = "KVT_010622_BackgroundMusic.mp3";
 // Below this the squeezed layer would be crushed by a banner height that cannot be real.
 constexpr float kLowestBannerScale = 0.4F;
 
@@ -44,11 +42,7 @@ bool GameApplication::applicationDidFinishLaunching() {
                                              engine::FitPolicy::ExactFit);
   iPhone5 = true;
 
-  auto& audio = engine::Audio::instance();
-  if (!audio.isLoop(soundID)) {
-    engine::log("ENTER_Volume");
-    soundID = audio.play(kMusic, true, static_cast<float>(MUSIC));
-  }
+  shell::startMusicUnlessLooping();
 
   if (auto* first = engine::Registry::instance().makeScene("LoadingScreenStart")) {
     director.runWithScene(first);

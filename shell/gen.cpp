@@ -15,6 +15,7 @@
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
 #include "engine/store.h"
+#include "shell/feedback.h"
 #include "shell/globals.h"
 
 GeneratorClass2 Gen;
@@ -37,11 +38,6 @@ std::string format(const char* pattern, int n) {
 int randomIn(int low, int high) { return engine::Random::instance().uniformInt(low, high); }
 
 int playOnce(const std::string& file) { return engine::Audio::instance().play(file, false, 1.0F); }
-
-// The gated feedback sound every effect plays: only with the sound on, its id kept.
-void playFeedback(const std::string& file) {
-  if (MUSIC == 1) MuteSnd2 = playOnce(file);
-}
 
 template <class T>
 T* attach(engine::Node* parent, T* node) {
@@ -121,7 +117,7 @@ std::optional<engine::Vec2> offScreen(int dir, engine::Vec2 keep) {
 void slide(engine::Node* node, engine::Vec2 target, float duration, float delay,
            const char* sound) {
   node->runAction(act::sequence(act::delay(delay),
-                                act::spawn(act::callFunc([sound] { playFeedback(sound); }),
+                                act::spawn(act::callFunc([sound] { shell::playFeedback(sound); }),
                                            act::easeBackInOut(act::moveTo(duration, target)))));
 }
 
@@ -376,11 +372,11 @@ void GeneratorClass2::PlayCompPar(engine::Node* parent, engine::Vec2 pos, bool v
     particles->setAutoRemoveOnFinish(true);
     parent->addChild(particles, 50);
   }
-  if (MUSIC == 1) MuteSnd2 = playOnce(format("EventCompleteSFX%d.mp3", randomIn(1, 12)));
+  shell::playFeedback("EventCompleteSFX%d.mp3", 1, 12);
   if (voice && parent->numberOfRunningActions() == 0) {
     // The wait only keeps the parent busy, so a second voice within 3 s is skipped.
     parent->runAction(act::delay(3));
-    if (MUSIC == 1) MuteSnd2 = playOnce(format("vac_snd_%d.mp3", randomIn(1, 16)));
+    shell::playFeedback("vac_snd_%d.mp3", 1, 16);
   }
 }
 

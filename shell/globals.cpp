@@ -1,6 +1,5 @@
 #include "shell/globals.h"
 
-#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -8,54 +7,16 @@
 
 #include "engine/runner.h"
 
-int LEVEL_NO = 0;
-int RSCENE_NO = 1;
-int MiniL_NO = 1;
-int SurgeryNO = 1;
-int CHARACTER_NO = 1;
-int TSHIRTNO = 1;
-int PANTNO = 1;
-int SHOESNO = 1;
-int MUSIC = 1;
-int soundID = 0;
-int MuteSnd2 = 0;
-bool ISMOREGAMES = true;
-bool iPhone5 = false;
-int BtnPosI5 = 0;
-int ToolPosI5 = 0;
-engine::Size WinSize;
-engine::Size ResolutionSize;
-float Device_Resosultion_Height = 0;
-int LevelValue[kLevelValueCount] = {};
-bool RateUsManage = false;
-std::atomic<bool> LockManage{false};
-std::atomic<VessoraRewardListener*> vessoraRewardListener{nullptr};
+#define BRINLOFT_DEFINE_GLOBAL(type, name, start) type name = start;
+BRINLOFT_GLOBALS(BRINLOFT_DEFINE_GLOBAL)
+#undef BRINLOFT_DEFINE_GLOBAL
 
 namespace shell {
 
 void resetGameState() {
-  LEVEL_NO = 0;
-  RSCENE_NO = 1;
-  MiniL_NO = 1;
-  SurgeryNO = 1;
-  CHARACTER_NO = 1;
-  TSHIRTNO = 1;
-  PANTNO = 1;
-  SHOESNO = 1;
-  MUSIC = 1;
-  soundID = 0;
-  MuteSnd2 = 0;
-  ISMOREGAMES = true;
-  iPhone5 = false;
-  BtnPosI5 = 0;
-  ToolPosI5 = 0;
-  WinSize = {};
-  ResolutionSize = {};
-  Device_Resosultion_Height = 0;
-  std::fill(std::begin(LevelValue), std::end(LevelValue), 0);
-  RateUsManage = false;
-  LockManage = false;
-  vessoraRewardListener = nullptr;
+#define BRINLOFT_RESET_GLOBAL(type, name, start) name = start;
+  BRINLOFT_GLOBALS(BRINLOFT_RESET_GLOBAL)
+#undef BRINLOFT_RESET_GLOBAL
 }
 
 namespace {
@@ -71,11 +32,16 @@ bool parseNumber(const std::string& text, T& out) {
   return true;
 }
 
-void addInt(const char* name, int& variable) {
+template <class T>
+void addNumber(const char* name, T& variable) {
   engine::Registry::instance().addGlobal(
       name, [&variable] { return nlohmann::json(variable); },
       [&variable](const std::string& text) { return parseNumber(text, variable); });
 }
+
+void add(const char* name, int& variable) { addNumber(name, variable); }
+
+void add(const char* name, float& variable) { addNumber(name, variable); }
 
 bool parseFlag(const std::string& text, bool& out) {
   if (text == "1" || text == "true") {
@@ -88,14 +54,25 @@ bool parseFlag(const std::string& text, bool& out) {
   return true;
 }
 
-void addFlag(const char* name, bool& variable) {
+void add(const char* name, bool& variable) {
   engine::Registry::instance().addGlobal(
       name, [&variable] { return nlohmann::json(variable ? 1 : 0); },
       [&variable](const std::string& text) { return parseFlag(text, variable); });
 }
 
+void add(const char* name, std::atomic<bool>& variable) {
+  engine::Registry::instance().addGlobal(
+      name, [&variable] { return nlohmann::json(variable.load() ? 1 : 0); },
+      [&variable](const std::string& text) {
+        bool flag = false;
+        if (!parseFlag(text, flag)) return false;
+        variable = flag;
+        return true;
+      });
+}
+
 // Sizes are written "WxH", as the runner's frame option is.
-void addSize(const char* name, engine::Size& variable) {
+void add(const char* name, engine::Size& variable) {
   engine::Registry::instance().addGlobal(
       name,
       [&variable] {
@@ -113,57 +90,36 @@ void addSize(const char* name, engine::Size& variable) {
       });
 }
 
-}  // namespace
-
-void registerGlobals() {
-  auto& registry = engine::Registry::instance();
-  addInt("LEVEL_NO", LEVEL_NO);
-  addInt("RSCENE_NO", RSCENE_NO);
-  addInt("MiniL_NO", MiniL_NO);
-  addInt("SurgeryNO", SurgeryNO);
-  addInt("CHARACTER_NO", CHARACTER_NO);
-  addInt("TSHIRTNO", TSHIRTNO);
-  addInt("PANTNO", PANTNO);
-  addInt("SHOESNO", SHOESNO);
-  addInt("MUSIC", MUSIC);
-  addInt("soundID", soundID);
-  addInt("MuteSnd2", MuteSnd2);
-  addFlag("ISMOREGAMES", ISMOREGAMES);
-  addFlag("iPhone5", iPhone5);
-  addInt("BtnPosI5", BtnPosI5);
-  addInt("ToolPosI5", ToolPosI5);
-  addSize("WinSize", WinSize);
-  addSize("ResolutionSize", ResolutionSize);
-  registry.addGlobal(
-      "Device_Resosultion_Height", [] { return nlohmann::json(Device_Resosultion_Height); },
-      [](const std::string& text) { return parseNumber(text, Device_Resosultion_Height); });
-  // A JSON array of up to 20 counts, from index 0.
-  registry.addGlobal(
-      "LevelValue", [] { return nlohmann::json(LevelValue); },
-      [](const std::string& text) {
+// A JSON array of at most all the counts, from index 0.
+void add(const char* name, LevelCounts& variable) {
+  engine::Registry::instance().addGlobal(
+      name, [&variable] { return nlohmann::json(variable); },
+      [&variable](const std::string& text) {
         auto value = nlohmann::json::parse(text, nullptr, false);
-        if (!value.is_array() || value.size() > kLevelValueCount) return false;
+        if (!value.is_array() || value.size() > variable.size()) return false;
         for (const auto& count : value) {
           if (!count.is_number_integer()) return false;
         }
-        for (size_t i = 0; i < value.size(); ++i) LevelValue[i] = value[i].get<int>();
+        for (size_t i = 0; i < value.size(); ++i) variable[i] = value[i].get<int>();
         return true;
       });
-  addFlag("RateUsManage", RateUsManage);
-  registry.addGlobal(
-      "LockManage", [] { return nlohmann::json(LockManage.load() ? 1 : 0); },
-      [](const std::string& text) {
-        bool flag = false;
-        if (!parseFlag(text, flag)) return false;
-        LockManage = flag;
-        return true;
-      });
-  registry.addGlobal(
-      "vessoraRewardListener",
-      [] { return nlohmann::json(vessoraRewardListener.load() != nullptr); },
+}
+
+// Whether a listener is set; nothing a script could point it at.
+void add(const char* name, std::atomic<VessoraRewardListener*>& variable) {
+  engine::Registry::instance().addGlobal(
+      name, [&variable] { return nlohmann::json(variable.load() != nullptr); },
       [](const std::string&) { return false; });
+}
+
+}  // namespace
+
+void registerGlobals() {
+#define BRINLOFT_REGISTER_GLOBAL(type, name, start) add(#name, name);
+  BRINLOFT_GLOBALS(BRINLOFT_REGISTER_GLOBAL)
+#undef BRINLOFT_REGISTER_GLOBAL
   // The toolkit object: there for the dump, nothing to set.
-  registry.addGlobal(
+  engine::Registry::instance().addGlobal(
       "Gen", [] { return nlohmann::json("GeneratorClass2"); },
       [](const std::string&) { return false; });
 }

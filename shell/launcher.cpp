@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/audio.h"
 #include "engine/director.h"
-#include "engine/log.h"
 #include "engine/runner.h"
 #include "engine/store.h"
 #include "shell/globals.h"
@@ -67,14 +65,6 @@ std::vector<int> leastPlayedOrder(const std::vector<int>& counts) {
     }
   }
   return order;
-}
-
-void startMusic() { soundID = engine::Audio::instance().play(kBackgroundMusic, true, MUSIC); }
-
-void startMusicUnlessLooping() {
-  if (engine::Audio::instance().isLoop(soundID)) return;
-  engine::log("ENTER_Volume");
-  startMusic();
 }
 
 }  // namespace shell

@@ -11,7 +11,6 @@ class Scene;
 namespace shell {
 
 inline constexpr int kLevelCount = 11;
-inline constexpr const char* kBackgroundMusic = "KVT_010622_BackgroundMusic.mp3";
 
 // The scene class a level number opens ("View1" to "View10", "View12" for 11);
 // empty for any other number.
@@ -36,10 +35,5 @@ void countPlay(int level);
 // Levels (from 1) in the order of `counts` (counts[i] is level i + 1's),
 // least counted first; equal counts keep level order.
 [[nodiscard]] std::vector<int> leastPlayedOrder(const std::vector<int>& counts);
-
-// The background music again from its start, looping at volume MUSIC.
-void startMusic();
-// The same, with the log line, only when the music no longer loops.
-void startMusicUnlessLooping();
 
 }  // namespace shell

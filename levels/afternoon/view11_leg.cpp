@@ -9,6 +9,7 @@
 #include "engine/sprite.h"
 #include "levels/afternoon/view11.h"
 #include "shell/child.h"
+#include "shell/feedback.h"
 #include "shell/gen.h"
 
 namespace act = engine::act;
@@ -225,7 +226,7 @@ void View11::dropCream() {
 void View11::creamRubbedIn() {
   // This bar goes up with the entry sound, played beside its own rise.
   rubbing_.barBack->runAction(
-      act::sequence(act::delay(0.2), act::callFunc([] { levels::playFeedback("entry_sfx.mp3"); })));
+      act::sequence(act::delay(0.2), act::callFunc([] { shell::playFeedback("entry_sfx.mp3"); })));
   probe_->setPosition(levels::kParked);
   levels::slideIn(tray_, kTrayInQuiet);
   StepNo = 4;

@@ -9,6 +9,7 @@
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
 #include "shell/child.h"
+#include "shell/feedback.h"
 #include "shell/gen.h"
 #include "shell/globals.h"
 
@@ -120,10 +121,10 @@ bool View4::nextAllowed() const { return card_->scale() == 0; }
 bool View4::pressCardButton(engine::Vec2 point) {
   if (card_->scale() != 1) return false;
   if (armedAt(cardButton1_, point, 255)) {
-    levels::playFeedback("Other button.mp3");
+    shell::playFeedback("Other button.mp3");
     resetOutfit();
     cardButton1_->setOpacity(254);
-    cardButton1_->runAction(levels::pressAnimation());
+    cardButton1_->runAction(shell::pressAnimation());
     cardButton1_->runAction(act::sequence(act::delay(0.2), act::callFunc([this] {
                                             pushPopup("Ad_Popup");
                                             cardButton1_->setOpacity(255);
@@ -131,10 +132,10 @@ bool View4::pressCardButton(engine::Vec2 point) {
     return true;
   }
   if (armedAt(cardButton2_, point, 255)) {
-    levels::playFeedback("Other button.mp3");
+    shell::playFeedback("Other button.mp3");
     resetOutfit();
     cardButton2_->setOpacity(254);
-    cardButton2_->runAction(levels::pressAnimation());
+    cardButton2_->runAction(shell::pressAnimation());
     Leaving = true;
     if (auto* retry = createScene()) engine::Director::instance().replaceScene(retry, 0.5);
     return true;
@@ -149,10 +150,10 @@ bool View4::openCategory(int n, engine::Vec2 point) {
   accept(button);
   currentCategory_ = n;
   for (auto* each : panels_) {
-    each->runAction(act::sequence(act::callFunc([] { levels::playFeedback("exit_sfx.mp3"); }),
+    each->runAction(act::sequence(act::callFunc([] { shell::playFeedback("exit_sfx.mp3"); }),
                                   act::easeBackIn(act::moveTo(0.3, kPanelOut))));
   }
-  panel->runAction(act::sequence(act::callFunc([] { levels::playFeedback("entry_sfx.mp3"); }),
+  panel->runAction(act::sequence(act::callFunc([] { shell::playFeedback("entry_sfx.mp3"); }),
                                  act::easeBackOut(act::moveTo(0.6, kPanelOpen)),
                                  act::callFunc([this] { setChoices(currentCategory_, 254); })));
   StepNo = 0;
@@ -166,7 +167,7 @@ void View4::chooseAt(int n, engine::Vec2 point) {
 
 void View4::choose(int category, int k) {
   const Category& chosen = kCategories[category - 1];
-  levels::playFeedback("Tap Button.mp3");
+  shell::playFeedback("Tap Button.mp3");
   setChoices(category, 253);
   chosen_[category - 1] = k;
   Gen.PlayCompPar(this, chosen.bodyPart, true);
@@ -186,14 +187,14 @@ void View4::choose(int category, int k) {
   // The buttons re-armed are those of the category open when the bounce ends,
   // which may be another one by then.
   choices_[category - 1][k - 1]->runAction(act::sequence(
-      levels::pressAnimation(), act::callFunc([this] { setChoices(currentCategory_, 254); })));
+      shell::pressAnimation(), act::callFunc([this] { setChoices(currentCategory_, 254); })));
 }
 
 void View4::fail() {
   failed_ = true;
   backdrop_->runAction(act::sequence(act::delay(0.1), act::fadeIn(0.5)));
   card_->runAction(act::sequence(act::delay(0.1),
-                                 act::callFunc([] { levels::playFeedback("ZoomIn2.mp3"); }),
+                                 act::callFunc([] { shell::playFeedback("ZoomIn2.mp3"); }),
                                  act::easeBackOut(act::scaleTo(0.5, 1))));
 }
 

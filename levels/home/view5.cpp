@@ -7,6 +7,7 @@
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
 #include "shell/child.h"
+#include "shell/feedback.h"
 #include "shell/gen.h"
 
 namespace act = engine::act;
@@ -152,7 +153,7 @@ void View5::stepTouchBegan(engine::Vec2 point) {
             engine::Audio::instance().stop(loopSound_);
             Gen.PlayCompPar(this, glass_->position(), true);
           }),
-          act::rotateTo(0.5, 0), act::callFunc([] { levels::playFeedback("exit_sfx.mp3"); }),
+          act::rotateTo(0.5, 0), act::callFunc([] { shell::playFeedback("exit_sfx.mp3"); }),
           act::easeBackIn(act::moveBy(0.5, {-500, 0})), act::callFunc([this] {
             StepNo = 2;
             scheduleAllTouchSet(0.1);

@@ -23,6 +23,7 @@
 #include "menus/main_screen.h"
 #include "menus/popup_level_screen.h"
 #include "shell/launcher.h"
+#include "shell/music.h"
 
 // A level that only counts its own ticks, every 0.1 s while it runs.
 class StubLevel : public engine::Layer {

@@ -4,6 +4,7 @@
 
 #include "engine/runner.h"
 #include "game_fixture.h"
+#include "shell/bridges.h"
 
 namespace {
 
@@ -11,9 +12,9 @@ using nlohmann::json;
 
 class GlobalsTest : public GameTest {};
 
-TEST_F(GlobalsTest, TableHoldsEveryGlobalAtItsStartValue) {
-  shell::resetGameState();
-  const json expected = {
+// Every global of the runner's table at its value of process start.
+json startValues() {
+  return {
       {"LEVEL_NO", 0},
       {"RSCENE_NO", 1},
       {"MiniL_NO", 1},
@@ -38,7 +39,48 @@ TEST_F(GlobalsTest, TableHoldsEveryGlobalAtItsStartValue) {
       {"vessoraRewardListener", false},
       {"Gen", "GeneratorClass2"},
   };
-  EXPECT_EQ(engine::Registry::instance().globals(), expected);
+}
+
+TEST_F(GlobalsTest, TableHoldsEveryGlobalAtItsStartValue) {
+  shell::resetGameState();
+  EXPECT_EQ(engine::Registry::instance().globals(), startValues());
+}
+
+struct SilentListener : VessoraRewardListener {
+  void onRewardAdLoaded() override {}
+  void onRewardAdFailedToLoad() override {}
+  void onUserEarnedReward() override {}
+};
+
+// A new run in the same process starts where a fresh process does, whatever
+// the run before left behind.
+TEST_F(GlobalsTest, ResetBringsEveryGlobalBackToItsStartValue) {
+  SilentListener listener;
+  LEVEL_NO = 11;
+  RSCENE_NO = 3;
+  MiniL_NO = 3;
+  SurgeryNO = 2;
+  CHARACTER_NO = 2;
+  TSHIRTNO = 3;
+  PANTNO = 2;
+  SHOESNO = 3;
+  MUSIC = 0;
+  soundID = 7;
+  MuteSnd2 = 9;
+  ISMOREGAMES = false;
+  iPhone5 = true;
+  BtnPosI5 = 120;
+  ToolPosI5 = 120;
+  WinSize = {1080, 2400};
+  ResolutionSize = {1080, 2400};
+  Device_Resosultion_Height = 2400;
+  LevelValue.fill(4);
+  RateUsManage = true;
+  LockManage = true;
+  vessoraRewardListener = &listener;
+
+  shell::resetGameState();
+  EXPECT_EQ(engine::Registry::instance().globals(), startValues());
 }
 
 TEST_F(GlobalsTest, ScriptLinesSetGlobalsOfEachKind) {
