@@ -12,6 +12,8 @@
 namespace engine::act {
 
 // --- Timed. ---
+// Moves and jumps add their changes to whatever else moves the node; one to a
+// point takes its offset from where the node is when it starts.
 FiniteAction* moveTo(double d, Vec2 to);
 FiniteAction* moveBy(double d, Vec2 delta);
 FiniteAction* jumpTo(double d, Vec2 to, float height, int jumps);

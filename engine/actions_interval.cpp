@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "engine/actions.h"
 #include "engine/node.h"
@@ -22,85 +23,69 @@ uint8_t lerpByte(uint8_t from, uint8_t to, double t) {
   return static_cast<uint8_t>(std::clamp(static_cast<int>(value), 0, 255));
 }
 
-class MoveTo : public FiniteAction {
- public:
-  MoveTo(double d, Vec2 to) : FiniteAction(d), to_(to) {}
-  bool init() { return true; }
-  void start(Node* target) override {
-    FiniteAction::start(target);
-    from_ = target->position();
-  }
-  void update(double t) override {
-    target_->setPosition(lerp(from_.x, to_.x, t), lerp(from_.y, to_.y, t));
-  }
-
- private:
-  Vec2 to_;
-  Vec2 from_;
-};
-
-// Relative moves and jumps follow whatever else moves the node: each frame
-// they carry over the change made by others since their last frame, so
-// several of them on one node add up.
+// Position actions stack: each frame they carry over the change made by
+// others since their last frame, so several of them on one node add up. One
+// aimed at a point takes its offset when it starts (the point minus where the
+// node is then) and moves by that offset from there on, so a move to a point
+// beside a jump in place lands on the point in an arc. The start is kept in
+// double precision, so that a move alone ends exactly on its point.
 class Relative : public FiniteAction {
  public:
-  explicit Relative(double d) : FiniteAction(d) {}
+  Relative(double d, Vec2 delta) : FiniteAction(d), deltaX_(delta.x), deltaY_(delta.y) {}
+  void aimAt(Vec2 to) { destination_ = to; }
   void start(Node* target) override {
     FiniteAction::start(target);
-    start_ = previous_ = target->position();
+    previous_ = target->position();
+    startX_ = previous_.x;
+    startY_ = previous_.y;
+    if (destination_) {
+      deltaX_ = static_cast<double>(destination_->x) - startX_;
+      deltaY_ = static_cast<double>(destination_->y) - startY_;
+    }
   }
   void update(double t) override {
-    Vec2 now = target_->position();
-    start_ += now - previous_;
-    Vec2 offset = offsetAt(t);
-    previous_ = {start_.x + offset.x, start_.y + offset.y};
+    const Vec2 now = target_->position();
+    startX_ += static_cast<double>(now.x) - previous_.x;
+    startY_ += static_cast<double>(now.y) - previous_.y;
+    previous_ = {static_cast<float>(startX_ + deltaX_ * t),
+                 static_cast<float>(startY_ + deltaY_ * t + liftAt(t))};
     target_->setPosition(previous_);
   }
 
  protected:
-  virtual Vec2 offsetAt(double t) const = 0;
+  // What the action adds to y above the straight move at fraction t.
+  [[nodiscard]] virtual double liftAt(double /*t*/) const { return 0; }
 
  private:
-  Vec2 start_;
+  double deltaX_;
+  double deltaY_;
+  std::optional<Vec2> destination_;
+  double startX_ = 0;
+  double startY_ = 0;
   Vec2 previous_;
 };
 
 class MoveBy : public Relative {
  public:
-  MoveBy(double d, Vec2 delta) : Relative(d), delta_(delta) {}
+  using Relative::Relative;
   bool init() { return true; }
-
- protected:
-  Vec2 offsetAt(double t) const override {
-    return {static_cast<float>(delta_.x * t), static_cast<float>(delta_.y * t)};
-  }
-  Vec2 delta_;
 };
 
 class JumpBy : public Relative {
  public:
-  JumpBy(double d, Vec2 delta, float height, int jumps, bool absolute)
-      : Relative(d), delta_(delta), height_(height), jumps_(jumps), absolute_(absolute) {}
+  JumpBy(double d, Vec2 delta, float height, int jumps)
+      : Relative(d, delta), height_(height), jumps_(jumps) {}
   bool init() { return true; }
-  void start(Node* target) override {
-    if (absolute_) delta_ = to_ - target->position();
-    Relative::start(target);
-  }
-  void setDestination(Vec2 to) { to_ = to; }
 
  protected:
-  Vec2 offsetAt(double t) const override {
-    double f = std::fmod(t * jumps_, 1.0);
-    double y = height_ * 4 * f * (1 - f) + delta_.y * t;
-    return {static_cast<float>(delta_.x * t), static_cast<float>(y)};
+  [[nodiscard]] double liftAt(double t) const override {
+    const double f = std::fmod(t * jumps_, 1.0);
+    return height_ * 4 * f * (1 - f);
   }
 
  private:
-  Vec2 delta_;
-  Vec2 to_;
   float height_;
   int jumps_;
-  bool absolute_;
 };
 
 class ScaleTo : public FiniteAction {
@@ -244,18 +229,22 @@ class TurnY : public FiniteAction {
 
 }  // namespace
 
-FiniteAction* moveTo(double d, Vec2 to) { return makeAutoreleased<MoveTo>(d, to); }
+FiniteAction* moveTo(double d, Vec2 to) {
+  auto* move = makeAutoreleased<MoveBy>(d, Vec2{});
+  move->aimAt(to);
+  return move;
+}
 
 FiniteAction* moveBy(double d, Vec2 delta) { return makeAutoreleased<MoveBy>(d, delta); }
 
 FiniteAction* jumpTo(double d, Vec2 to, float height, int jumps) {
-  auto* jump = makeAutoreleased<JumpBy>(d, Vec2{}, height, jumps, true);
-  jump->setDestination(to);
+  auto* jump = makeAutoreleased<JumpBy>(d, Vec2{}, height, jumps);
+  jump->aimAt(to);
   return jump;
 }
 
 FiniteAction* jumpBy(double d, Vec2 delta, float height, int jumps) {
-  return makeAutoreleased<JumpBy>(d, delta, height, jumps, false);
+  return makeAutoreleased<JumpBy>(d, delta, height, jumps);
 }
 
 FiniteAction* scaleTo(double d, float s) { return makeAutoreleased<ScaleTo>(d, s, s, false); }

@@ -90,7 +90,9 @@ ParticleSystem* ParticleSystem::create(const std::string& file) {
 bool ParticleSystem::init() {
   definition_ = loadDefinition(file_);
   const ParticleDefinition& d = *definition_;
-  if (!d.placeholder) duration_ = d.duration;
+  // A stand-in ends by itself, so a burst marked to remove itself does go;
+  // a caller that sets a duration overrides it.
+  duration_ = d.placeholder ? kStandInDuration : d.duration;
   if (!d.embeddedPng.empty()) {
     platform::Backend* backend = platform::current();
     const std::string name = file_ + "#embedded";

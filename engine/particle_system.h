@@ -1,7 +1,7 @@
 // A particle system from a particle definition file (the XML property-list
 // format: gravity or radial emitter, colours, sizes, life, angle, speed, a
 // texture by name or embedded). A missing or malformed file gives a few plain
-// particles with the duration the caller sets.
+// particles for the duration the caller sets, else for 1 s.
 //
 // When the system enters the running scene, and on each restart, it writes a
 // "particle" event with its file, position (in the parent's space) and z.
@@ -19,6 +19,9 @@ struct ParticleDefinition;
 class ParticleSystem : public Node {
  public:
   static constexpr double kDurationInfinity = -1;
+  // How long the stand-in for a missing or unreadable file emits, unless the
+  // caller sets a duration.
+  static constexpr double kStandInDuration = 1;
   enum class PositionType { Free, Relative, Grouped };
 
   static ParticleSystem* create(const std::string& file);

@@ -184,6 +184,98 @@ TEST_F(ActionTest, RelativeMovesAndJumpsStack) {
   EXPECT_NEAR(node->y(), 10, 1e-3);
 }
 
+TEST_F(ActionTest, MovesAndJumpsToAPointStackWithTheOthers) {
+  struct Check {
+    int frame;
+    Vec2 at;
+  };
+  struct Case {
+    const char* what;
+    Vec2 from;
+    std::function<void(Node*)> begin;
+    // Started right after frame 30, when given.
+    std::function<void(Node*)> later;
+    std::vector<Check> checks;
+  };
+  const std::vector<Case> cases = {
+      {"to a point beside a jump in place: an arc landing on the point",
+       {100, 100},
+       [](Node* n) {
+         n->runAction(act::spawn(act::moveTo(1, {300, 300}), act::jumpBy(1, {0, 0}, 100, 1)));
+       },
+       nullptr,
+       {{15, {150, 150 + 75}}, {30, {200, 200 + 100}}, {60, {300, 300}}}},
+      {"the same, run side by side",
+       {100, 100},
+       [](Node* n) {
+         n->runAction(act::jumpBy(1, {0, 0}, 100, 1));
+         n->runAction(act::moveTo(1, {300, 300}));
+       },
+       nullptr,
+       {{30, {200, 200 + 100}}, {60, {300, 300}}}},
+      {"to a point beside a move by an offset",
+       {0, 0},
+       [](Node* n) {
+         n->runAction(act::moveTo(1, {100, 0}));
+         n->runAction(act::moveBy(1, {0, 50}));
+       },
+       nullptr,
+       {{30, {50, 25}}, {60, {100, 50}}}},
+      {"a jump to a point, and one beside a move by",
+       {0, 0},
+       [](Node* n) {
+         n->runAction(act::jumpTo(1, {100, 40}, 30, 1));
+         n->runAction(act::moveBy(1, {0, 20}));
+       },
+       nullptr,
+       {{30, {50, 20 + 30 + 10}}, {60, {100, 60}}}},
+      {"to a point started after another action moved the node: its offset from then",
+       {0, 0},
+       [](Node* n) {
+         n->runAction(act::moveBy(1, {100, 0}));
+       },
+       [](Node* n) {
+         n->runAction(act::moveTo(0.5, {50, 100}));
+       },
+       {{30, {50, 0}}, {45, {75, 50}}, {60, {100, 100}}}},
+      {"eased and sped up beside a jump",
+       {0, 0},
+       [](Node* n) {
+         n->runAction(act::easeIn(act::moveTo(1, {100, 0}), 2));
+         n->runAction(act::speed(act::moveTo(1, {0, 60}), 2));
+         n->runAction(act::jumpBy(1, {0, 0}, 40, 2));
+       },
+       nullptr,
+       {{15, {6.25F, 30 + 40}}, {30, {25, 60}}, {60, {100, 60}}}},
+      {"a chain of moves to points, repeated from a placement",
+       {0, 0},
+       [](Node* n) {
+         n->runAction(act::repeat(act::sequence(act::place({10, 0}), act::moveTo(0.25, {60, 0}),
+                                                act::moveTo(0.25, {60, 40})),
+                                  2));
+       },
+       nullptr,
+       {{15, {60, 0}}, {29, {60, 40 - 40.0F / 15}}, {30, {10, 0}}, {60, {60, 40}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Node* node = Node::create();
+    scene_->addChild(node);
+    node->setPosition(c.from);
+    c.begin(node);
+    int frame = 0;
+    for (const Check& check : c.checks) {
+      frames(check.frame - frame);
+      frame = check.frame;
+      EXPECT_NEAR(node->x(), check.at.x, 1e-3) << "frame " << frame;
+      EXPECT_NEAR(node->y(), check.at.y, 1e-3) << "frame " << frame;
+      if (frame == 30 && c.later) c.later(node);
+    }
+    EXPECT_EQ(node->numberOfRunningActions(), 0);
+    node->removeFromParent(true);
+  }
+}
+
 TEST_F(ActionTest, OpacityAndColourTruncateTowardsZero) {
   Node* node = Node::create();
   scene_->addChild(node);

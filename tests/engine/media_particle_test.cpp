@@ -175,5 +175,19 @@ TEST_F(ParticleTest, UnreadableOrMissingFileIsReportedOnceAndGivesPlainParticles
   }
 }
 
+TEST_F(ParticleTest, AStandInLeftToItselfEmitsForASecondAndAMarkedOneGoes) {
+  auto* system = ParticleSystem::create("burst.plist");
+  EXPECT_DOUBLE_EQ(system->duration(), 1);
+  system->setAutoRemoveOnFinish(true);
+  scene_->addChild(system);
+  advance(0.95F);
+  EXPECT_TRUE(system->isActive());
+  advance(0.1F);
+  EXPECT_FALSE(system->isActive());
+  EXPECT_EQ(system->parent(), scene_) << "its last particles still live";
+  advance(1);
+  EXPECT_TRUE(scene_->children().empty());
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -127,6 +127,7 @@ TEST_F(BinaryTest, ScriptThatTapsDragsAndWaitsWritesTheTraceLines) {
       {"uncacheAll", {}}};
   double last = 0;
   std::set<std::string> types;
+  bool tagged = false;
   for (size_t i = 0; i < lines.size(); ++i) {
     const json& line = lines[i];
     SCOPED_TRACE(line.dump());
@@ -149,6 +150,13 @@ TEST_F(BinaryTest, ScriptThatTapsDragsAndWaitsWritesTheTraceLines) {
       EXPECT_EQ(rest, expected);
     } else if (ev == "log") {
       EXPECT_TRUE(line.at("text").is_string());
+      // A line under a tag keeps it, as the entry's "main" line has one.
+      if (line.contains("tag")) {
+        EXPECT_TRUE(line["tag"].is_string());
+        tagged = true;
+      }
+      rest.erase("tag");
+      EXPECT_EQ(rest, std::set<std::string>{"text"});
     } else {
       ASSERT_TRUE(keys.contains(ev)) << "unknown ev";
       EXPECT_EQ(rest, keys.at(ev));
@@ -167,6 +175,7 @@ TEST_F(BinaryTest, ScriptThatTapsDragsAndWaitsWritesTheTraceLines) {
   }
   EXPECT_EQ(lines.front()["t"], 0.0);
   EXPECT_TRUE(types.contains("scene"));
+  EXPECT_TRUE(tagged);
   EXPECT_EQ(lines.back(), (json{{"ev", "end"}, {"t", lines.back()["t"]}}));
   // 1 s, tap 2 frames, drag 1 + 12 + 1, down, move, up, 0.5 s: 109 frames.
   EXPECT_DOUBLE_EQ(lines.back()["t"].get<double>(), 109.0 / 60);

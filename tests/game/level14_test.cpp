@@ -1,4 +1,5 @@
 // The ball game played as a player plays it: pulls, throws, hits and Next.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,28 @@ TEST_F(Level14Test, NextLeadsToLevelElevenThroughTheLoadingScreen) {
   EXPECT_DOUBLE_EQ(replaces[0].value("fade", -1.0), 0.5);
   wait(1);
   EXPECT_EQ(sceneName(), "LoadingScreen");
+}
+
+TEST_F(Level14Test, TenMinutesOfHitsLeaveNoBurstsBehind) {
+  openLevel14();
+  const auto nodeCount = [] {
+    std::function<size_t(const engine::Node*)> count = [&](const engine::Node* n) {
+      size_t total = 1;
+      for (const auto* child : n->children()) total += count(child);
+      return total;
+    };
+    return count(engine::Director::instance().runningScene());
+  };
+  // No particle file is there: each hit's reward is a stand-in burst, which
+  // has to end and go like the real one.
+  const size_t before = nodeCount();
+  const int throws = 150;
+  for (int k = 1; k <= throws; ++k) {
+    throwAndWatch(kScoringPull, 4);
+    ASSERT_EQ(nodeCount(), before) << "after throw " << k;
+  }
+  EXPECT_EQ(contactTimes().size(), static_cast<size_t>(throws));
+  EXPECT_GE(now() - opened_, 600);
 }
 
 }  // namespace

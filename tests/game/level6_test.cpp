@@ -190,6 +190,33 @@ TEST_F(Level6Test, NeedleSewsTheTearInEightStitches) {
   EXPECT_DOUBLE_EQ(replace["fade"].get<double>(), 0.3);
 }
 
+TEST_F(Level6Test, APackedObjectJumpsIntoTheBag) {
+  const double t0 = openSubScene("View6", 3);
+  waitUntil(t0 + 0.2);
+  tapAt(kBag);
+  waitUntil(now() + 0.1);
+  // Let go up and to the right of the bag, so the straight way in slopes.
+  const Vec2 from{180, 299};
+  const double dropped = dropOnto(centreOf(object(1)), from);
+  // The proxy carrying the object's picture, made after the four objects.
+  engine::Node* proxy = node("KVT_010622_V6PObj1.png", 2);
+  struct Check {
+    int frame;
+    Vec2 at;
+  };
+  // Half a second from (180, 299) to the bag at (140, 239), one jump of 100
+  // on top: at the midpoint the whole height over the line's (160, 269).
+  for (const Check c : {Check{1, {178.667F, 297 + 400.0F / 30 * 29 / 30}}, Check{15, {160, 369}},
+                        Check{29, {141.333F, 241 + 400.0F / 30 * 29 / 30}}}) {
+    SCOPED_TRACE(c.frame);
+    waitUntil(dropped + c.frame * kFrame);
+    EXPECT_NEAR(proxy->position().x, c.at.x, 1e-2);
+    EXPECT_NEAR(proxy->position().y, c.at.y, 1e-2);
+  }
+  waitUntil(dropped + 0.5);
+  EXPECT_EQ(proxy->position(), kParked);
+}
+
 TEST_F(Level6Test, BagPackedInAnyOrderAndClosedToNext) {
   for (const int music : {1, 0}) {
     SCOPED_TRACE(music);

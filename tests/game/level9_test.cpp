@@ -211,6 +211,42 @@ TEST_F(Level9Test, WrongGapJudgedFirstSendsTheLetterBackAlone) {
       dog + 0.5, [&] { return text("D o g")->isVisible(); }, "Dog whole");
 }
 
+TEST_F(Level9Test, ARightAnswerJumpsIntoItsGap) {
+  struct Case {
+    int game;
+    const GameFiles& files;
+    size_t k;
+    const char* answer;
+  };
+  for (const Case& c : {Case{1, kLetters, 2, "N"}, Case{2, kSentences, 1, "are"}}) {
+    SCOPED_TRACE(c.answer);
+    const double t0 = openSet(c.game, 1);
+    waitUntil(t0 + 0.5);
+    const Vec2 to = gap(c.files, c.k);
+    // Let go beside the gap, still over its target box alone.
+    const Vec2 from = to + Vec2{-30, 10};
+    const double lifted = dragTo(button(c.files, c.k), from);
+    // The drag label, made after the buttons' own labels.
+    engine::Label* flying = nullptr;
+    for (auto* n : nodesWithFile(kFont)) {
+      auto* label = dynamic_cast<engine::Label*>(n);
+      if (label->string() == c.answer) flying = label;
+    }
+    ASSERT_NE(flying, nullptr);
+    // Half a second to the gap with one jump of 100: at the midpoint the
+    // whole height over the straight line, near the end close above the gap.
+    waitUntil(lifted + 0.25);
+    EXPECT_NEAR(flying->position().x, to.x - 15, 1e-2);
+    EXPECT_NEAR(flying->position().y, to.y + 5 + 100, 1e-2);
+    waitUntil(lifted + 29 * kFrame);
+    EXPECT_NEAR(flying->position().x, to.x - 1, 1e-2);
+    EXPECT_NEAR(flying->position().y, to.y + 1.0F / 3 + 400.0F / 30 * 29 / 30, 1e-2);
+    waitUntil(lifted + 0.5);
+    EXPECT_EQ(flying->position(), (Vec2{100000, 100000}));
+    EXPECT_FALSE(node(c.files.line, c.k)->isVisible());
+  }
+}
+
 TEST_F(Level9Test, TextsWearTheirStyles) {
   struct Case {
     int game;
