@@ -9,6 +9,7 @@
 #include "engine/director.h"
 #include "engine/input.h"
 #include "engine/platform/platform.h"
+#include "engine/registry.h"
 #include "engine/runner.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
@@ -174,6 +175,50 @@ TEST_F(RunnerTest, FailingLineStopsTheScriptWithItsNumberAndStatus) {
     EXPECT_EQ(session.runScript(c.script, message), c.status);
     EXPECT_EQ(message.rfind(c.says, 0), 0U) << message;
     EXPECT_EQ(level_, 0) << "nothing after the failing line runs";
+  }
+}
+
+// Every line is read and checked before the first one runs: a number that
+// does not fit its command, or a bad line far down, runs nothing at all.
+TEST_F(RunnerTest, ScriptThatDoesNotReadRunsNothing) {
+  std::string late;
+  for (int i = 0; i < 499; ++i) late += "frames 1\n";
+  late += "tap ten 10\n";
+  struct Case {
+    std::string script;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"frames 4294967296\n", "line 1: 'frames'"},
+      {"frames 2147483648\n", "line 1: 'frames'"},
+      {"wait 1e9\n", "line 1: 'wait'"},
+      {"wait nan\n", "line 1: 'wait'"},
+      {"drag 0 0 100 100 0 1000000\n", "line 1: 'drag'"},
+      {"drag 0 0 100 100 1e9\n", "line 1: 'drag'"},
+      {"tap 1e39 100\n", "line 1: 'tap'"},
+      {"tap 100 1e30\n", "line 1: 'tap'"},
+      {"down inf 0\n", "line 1: 'down'"},
+      {"up 0 -1e7\n", "line 1: 'up'"},
+      {"move-on ball.png 1 nan 0\n", "line 1: 'move-on'"},
+      {"tap-on ball.png 0\n", "line 1: 'tap-on'"},
+      {"tap-on ball.png 99999999999999999999\n", "line 1: 'tap-on'"},
+      {"drag-on ball.png 1 ball.png 1 inf\n", "line 1: 'drag-on'"},
+      {"wait 1\nfrobnicate\n", "line 2: unknown command 'frobnicate'"},
+      {"wait 1\nopen Nowhere\n", "line 2: 'open'"},
+      {"wait 1\nset NOPE 1\n", "line 2: 'set'"},
+      {late, "line 500: 'tap'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script.substr(0, 40));
+    touches.clear();
+    Session session(headless());
+    BoardApp app;
+    session.launch(app);
+    std::string message;
+    EXPECT_EQ(session.runScript(c.script, message), 2);
+    EXPECT_EQ(message.rfind(c.says, 0), 0U) << message;
+    EXPECT_EQ(Director::instance().time(), 0) << "no frame ran";
+    EXPECT_TRUE(touches.empty());
   }
 }
 
