@@ -222,6 +222,20 @@ TEST_F(RunnerTest, ScriptThatDoesNotReadRunsNothing) {
   }
 }
 
+TEST_F(RunnerTest, NumbersAtTheirBoundsAreTaken) {
+  Session session(headless());
+  BoardApp app;
+  session.launch(app);
+  std::string message;
+  ASSERT_EQ(session.runScript("frames 0\ndrag 0 0 1 1 0 10000\ntap 1000000 -1000000\n", message), 0)
+      << message;
+  // All 10000 moves fall into the frame of the up.
+  ASSERT_EQ(touches.size(), 10004U);
+  EXPECT_EQ(touches[10001], "ended 1 1");
+  EXPECT_EQ(touches[10002], "began 1e+06 -1e+06");
+  EXPECT_NEAR(Director::instance().time(), 4.0 / 60, 1e-9);
+}
+
 TEST_F(RunnerTest, RunWritesTheTraceFileAndEndsIt) {
   const fs::path script = folder_ / "script.txt";
   std::ofstream(script) << "open Other\nexpect-scene Other\nbackground\nwait 1\nforeground\n"
