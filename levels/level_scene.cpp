@@ -8,7 +8,7 @@
 #include "engine/input.h"
 #include "engine/particle_system.h"
 #include "engine/random.h"
-#include "engine/runner.h"
+#include "engine/registry.h"
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
 #include "shell/bridges.h"

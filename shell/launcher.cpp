@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/director.h"
-#include "engine/runner.h"
+#include "engine/registry.h"
 #include "engine/store.h"
 #include "shell/globals.h"
 

@@ -85,7 +85,7 @@ void expectNode(const json& node, std::set<std::string>& types) {
       {"label", {"text"}},
       {"skeleton", {"file", "animation", "slots"}},
       {"particle", {"file"}},
-      {"button", {"enabled"}},
+      {"button", {"enabled", "file"}},
       {"scroll", {"enabled"}},
       {"pageview", {"enabled"}},
       {"layout", {"enabled"}}};

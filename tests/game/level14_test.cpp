@@ -109,7 +109,7 @@ TEST_F(Level14Test, AThrowFliesOppositeThePullUnderTenfoldGravity) {
     move(kGrip + c.pull);
     up();
     EXPECT_EQ(child()->currentAnimation(1), "Ball_idle") << c.what;
-    play("frames 5");
+    session().frames(5);
     // Six frames of 1/60 s: 31.25 m/s per 100 points of pull, 3200 points/s^2
     // downward, stepped as the world steps.
     const int n = 6;
@@ -136,7 +136,7 @@ TEST_F(Level14Test, TheDotsShowTheFlightFrameByFrameAndLeaveOnRelease) {
   for (size_t k = 1; k <= 20; ++k) {
     expectAt(dot(k), kFarAway, 0, "dot after the release");
     expectAt(ball(), path[k - 1], 0.01F, "ball after frame " + std::to_string(k));
-    play("frames 1");
+    session().frames(1);
   }
 }
 

@@ -1,7 +1,7 @@
 #include "tests/game/test_level.h"
 
 #include "engine/actions.h"
-#include "engine/runner.h"
+#include "engine/registry.h"
 #include "engine/sprite.h"
 #include "shell/gen.h"
 
