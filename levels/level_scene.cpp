@@ -169,16 +169,15 @@ bool LevelScene::pressCornerButton(engine::Vec2 point) {
     return true;
   }
   if (pressable(levelButton_)) {
-    const bool leaves = !variant_.levelButtonPausesAudio;
-    if (!leaves) engine::Audio::instance().pauseAll();
+    if (variant_.levelButtonPausesAudio) engine::Audio::instance().pauseAll();
     levelButton_->setOpacity(kPressed);
-    if (leaves) Leaving = true;
+    Leaving = true;
     playFeedback("Other button.mp3");
     levelButton_->runAction(pressAnimation());
-    levelButton_->runAction(act::sequence(act::delay(0.2), act::callFunc([this, leaves] {
+    levelButton_->runAction(act::sequence(act::delay(0.2), act::callFunc([this] {
                                             pushPopup("Ad_Popup");
                                             levelButton_->setOpacity(kIdle);
-                                            if (leaves) Leaving = false;
+                                            Leaving = false;
                                           })));
     return true;
   }

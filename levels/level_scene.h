@@ -64,8 +64,8 @@ struct LevelVariant {
   // False for a level whose step tests consult `StepLock` themselves (level 4
   // guards only its category buttons with it).
   bool lockGuardsSteps = true;
-  // The ball game's level button: it pauses all audio at once and leaves
-  // `Leaving` clear while its pop-up is on its way.
+  // The ball game's level button: it pauses all audio at once, before its
+  // pop-up is on its way, and nothing resumes it.
   bool levelButtonPausesAudio = false;
 };
 

@@ -207,7 +207,7 @@ TEST_F(LevelFrameTest, BackKeyDuringAPendingPushBringsNoSecondPopUp) {
   }
 }
 
-TEST_F(LevelFrameTest, BallGameRowHasTwoButtonsAndALevelButtonThatPausesAtOnce) {
+TEST_F(LevelFrameTest, BallGameRowHasTwoButtonsAndALevelButtonThatPausesAtOnceAndLeaves) {
   open("TestLevelTwoButtons");
   EXPECT_EQ(nodeWithFile("UI_MoreGames.png"), nullptr);
   EXPECT_EQ(nodeWithFile("NewGameIcon.png"), nullptr);
@@ -221,15 +221,20 @@ TEST_F(LevelFrameTest, BallGameRowHasTwoButtonsAndALevelButtonThatPausesAtOnce) 
   ASSERT_EQ(paused.size(), 1U);
   EXPECT_EQ(events("audio")[0]["op"], "pauseAll");  // before the press sound
   EXPECT_TRUE(sceneOps("push").empty());
-  // `Leaving` stays clear: the armed node still takes a tap before the push.
+  // `Leaving` holds for the wait: the armed node takes no tap and the back
+  // key brings no second pop-up.
   tapOn("TL_Tap.png");
-  EXPECT_EQ(tapNode()->opacity(), 253);
+  EXPECT_EQ(tapNode()->opacity(), 254);
+  back();
   wait(0.2);
   ASSERT_EQ(sceneOps("push").size(), 1U);
   EXPECT_NEAR(sceneOps("push")[0]["t"].get<double>() - paused[0]["t"].get<double>(), 0.2, 1e-6);
   engine::Director::instance().popScene();
   wait(0.1);
   EXPECT_EQ(nodeWithFile("UI_Level.png")->opacity(), 255);
+  EXPECT_TRUE(audio("resumeAll").empty());
+  tapOn("TL_Tap.png");
+  EXPECT_EQ(tapNode()->opacity(), 253);
 }
 
 TEST_F(LevelFrameTest, AnimationLengthsAreZeroWhenMissingAndNeverNegative) {

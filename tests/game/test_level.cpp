@@ -21,7 +21,7 @@ constexpr levels::LevelVariant kVariant{
 };
 
 // The ball game's row: two corner buttons, no audio resumed, a level button
-// that pauses at once, Next through a fade.
+// that pauses all audio at once, Next through a fade.
 constexpr levels::LevelVariant kTwoButtons{
     .sceneName = "TestLevelTwoButtons",
     .allCorners = false,
