@@ -203,13 +203,23 @@ void LevelScene::goNext() {
   }
 }
 
-void LevelScene::leaveFor(int subScene) {
-  Leaving = true;
-  RSCENE_NO = subScene;
+void LevelScene::moveToSubScene(int next, double fade,
+                                engine::Scene* (*make)(const char* className)) {
+  // The new layer reads `RSCENE_NO` as it is made.
+  const int current = RSCENE_NO;
+  RSCENE_NO = next;
+  engine::Scene* scene = make(variant_.sceneName);
+  if (scene == nullptr) {
+    RSCENE_NO = current;
+    return;
+  }
+  leaveWith(scene, fade);
 }
 
-void LevelScene::replaceWith(engine::Scene* scene, double fade) {
-  if (scene != nullptr) engine::Director::instance().replaceScene(scene, fade);
+void LevelScene::leaveWith(engine::Scene* scene, double fade) {
+  if (scene == nullptr) return;
+  Leaving = true;
+  engine::Director::instance().replaceScene(scene, fade);
 }
 
 void LevelScene::pushPopup(const char* className) {
@@ -284,8 +294,7 @@ void LevelScene::levelNext(engine::Node* nextOn) {
 }
 
 void LevelScene::moveToScene(const char* className, double fade) {
-  Leaving = true;
-  replaceWith(engine::Registry::instance().makeScene(className), fade);
+  leaveWith(engine::Registry::instance().makeScene(className), fade);
 }
 
 void LevelScene::cheer() {

@@ -131,11 +131,13 @@ class LevelScene : public engine::Layer {
   // A new layer of the level's class, made and initialised without throwing.
   template <class View>
   static View* makeLayer();
-  // A scene named `className` holding a new layer, or no layer when that fails.
+  // A scene named `className` holding a new layer; null when the layer
+  // cannot be made.
   template <class View>
   static engine::Scene* makeScene(const char* className);
   // Moves on to sub-scene `next`: sets `Leaving` and `RSCENE_NO` and replaces
   // the running scene with a new one of the level's class, through a fade.
+  // When that scene cannot be made the level stays as it was.
   template <class View>
   void moveToSubScene(int next, double fade = 0.5);
 
@@ -177,6 +179,7 @@ class LevelScene : public engine::Layer {
   void levelNext(engine::Node* nextOn = nullptr);
   // Leaves the level for a new scene of another class, by its name in the
   // scene table: sets `Leaving` and replaces the running scene through a fade.
+  // When that scene cannot be made the level stays as it was.
   void moveToScene(const char* className, double fade = 0.5);
   // A new scene of the class pushed over the level, as the pop-ups come.
   void pushPopup(const char* className);
@@ -199,8 +202,9 @@ class LevelScene : public engine::Layer {
   void cheer();
   void nextEntrance();
 
-  void leaveFor(int subScene);
-  static void replaceWith(engine::Scene* scene, double fade);
+  void moveToSubScene(int next, double fade, engine::Scene* (*make)(const char* className));
+  // Sets `Leaving` and replaces the running scene through a fade.
+  void leaveWith(engine::Scene* scene, double fade);
 
   LevelVariant variant_;
   engine::Size visibleSize_;
@@ -228,15 +232,16 @@ View* LevelScene::makeLayer() {
 
 template <class View>
 void LevelScene::moveToSubScene(int next, double fade) {
-  leaveFor(next);
-  replaceWith(makeScene<View>(variant_.sceneName), fade);
+  moveToSubScene(next, fade, &makeScene<View>);
 }
 
 template <class View>
 engine::Scene* LevelScene::makeScene(const char* className) {
+  // Without its layer there is no scene: the caller keeps the running one.
+  auto* layer = makeLayer<View>();
+  if (layer == nullptr) return nullptr;
   auto* scene = engine::Scene::create(className);
-  if (scene == nullptr) return nullptr;
-  if (auto* layer = makeLayer<View>()) scene->addChild(layer);
+  if (scene != nullptr) scene->addChild(layer);
   return scene;
 }
 

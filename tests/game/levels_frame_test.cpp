@@ -6,9 +6,11 @@
 #include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/node.h"
+#include "engine/runner.h"
 #include "engine/skeleton.h"
 #include "levels/level_scene.h"
 #include "shell/globals.h"
+#include "shell/launcher.h"
 #include "tests/game/level_fixture.h"
 
 namespace {
@@ -235,6 +237,56 @@ TEST_F(LevelFrameTest, BallGameRowHasTwoButtonsAndALevelButtonThatPausesAtOnceAn
   EXPECT_TRUE(audio("resumeAll").empty());
   tapOn("TL_Tap.png");
   EXPECT_EQ(tapNode()->opacity(), 253);
+}
+
+TEST_F(LevelFrameTest, ASceneWhoseLayerCannotBeMadeLeavesTheStackAsItWas) {
+  auto& director = engine::Director::instance();
+  auto& registry = engine::Registry::instance();
+  registry.addScene("View2", [] { return TestLevel::createUnbuildable("View2"); });
+  EXPECT_EQ(registry.makeScene("View2"), nullptr);
+
+  struct Case {
+    const char* name;
+    // The scene pushed over the test level, and what asks for the new scene.
+    const char* over;
+    std::function<void()> ask;
+  };
+  const std::vector<Case> cases = {
+      {"a level's move to its next sub-scene", "TestLevelMovingOn",
+       [&] {
+         tapAt({300, 500});
+       }},
+      {"a level launch", "Ad_Popup",
+       [&] {
+         LEVEL_NO = 2;
+         EXPECT_FALSE(shell::launchLevel());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open("TestLevel");
+    director.pushScene(registry.makeScene(c.over));
+    wait(0.6);
+    RSCENE_NO = 1;
+    const std::vector<engine::Scene*> before = director.stack();
+    ASSERT_EQ(before.size(), 2U);
+    clearTrace();
+    c.ask();
+    wait(1);
+    EXPECT_EQ(director.stack(), before);
+    EXPECT_TRUE(sceneOps("replace").empty());
+    EXPECT_EQ(RSCENE_NO, 1);
+    director.popScene();
+    wait(0.1);
+  }
+
+  // The level that could not move on is not left behind: it still answers.
+  open("TestLevelMovingOn");
+  wait(0.6);
+  tapAt({300, 500});
+  clearTrace();
+  back();
+  EXPECT_EQ(sceneOps("push").size(), 1U);
 }
 
 TEST_F(LevelFrameTest, AnimationLengthsAreZeroWhenMissingAndNeverNegative) {
