@@ -86,6 +86,7 @@ bool LevelScene::init() {
 
   buildContent();
   buildCornerButtons();
+  buildAfterCorners();
 
   runAction(act::sequence(act::delay(0.5), act::callFunc([this] {
                             if (variant_.resumeAudio) engine::Audio::instance().resumeAll();

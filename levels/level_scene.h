@@ -14,6 +14,8 @@
 //                                                  // every field written out
 //     void buildContent() override;                // nodes in creation order,
 //                                                  // addBackground(...) first
+//     void buildAfterCorners() override;           // what follows the corner
+//                                                  // buttons, if anything
 //     void AllTouchSet() override;                 // switch (StepNo): arm, hint
 //     void stepTouchBegan(engine::Vec2 p) override;  // armedAt(node, p, 254) ...
 //   };
@@ -144,6 +146,8 @@ class LevelScene : public engine::Layer {
   // --- What the level supplies. ---
   // Creation step 8: the level's nodes, the background first.
   virtual void buildContent() = 0;
+  // The nodes a level builds after its corner buttons (the rubbing bar).
+  virtual void buildAfterCorners() {}
   // Arms the step `StepNo` names; `StepLock` is already clear.
   virtual void AllTouchSet() = 0;
   // Runs in the callback that resumes all audio 0.5 s after creation.
