@@ -117,9 +117,10 @@ bool follow(LevelScene& scene, DragTool& tool, engine::Vec2 point, engine::Node*
 }
 
 bool dragTo(LevelScene& scene, DragTool& tool, engine::Vec2 point, engine::Node* target,
-            engine::Node* probe, engine::Vec2 probeOffset) {
+            engine::Node* probe, engine::Vec2 probeOffset, DropBy by) {
   if (!follow(scene, tool, point, probe, probeOffset)) return false;
-  if (!boxesMeet(probe != nullptr ? probe : dragged(tool), target)) return false;
+  const bool byProbe = probe != nullptr && by == DropBy::Probe;
+  if (!boxesMeet(byProbe ? probe : dragged(tool), target)) return false;
   tool.dragging = false;
   return true;
 }

@@ -53,9 +53,6 @@ void View12::buildContent() {
   probe_ = levels::makeFingerProbe(this);
   targetBox_ = levels::makeTargetBox(this);
   clockTools_[kHand].pickArea = handBox;
-  // Built before the corner buttons rather than after them; both lie at
-  // orders of their own, so nothing is drawn differently.
-  levels::makeRubbingBar(this, rubbing_);
   dustRub_ = {
       .sound = "KVT_010622_CMNTowelRubSnd.mp3",
       .barStep = levels::view12::kRub.bar,
@@ -64,6 +61,8 @@ void View12::buildContent() {
       .barUpDelay = 0,
   };
 }
+
+void View12::buildAfterCorners() { levels::makeRubbingBar(this, rubbing_); }
 
 void View12::buildRoom() {
   addBackground("KVT_010622_V12BG.png");
