@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -86,8 +87,11 @@ TEST_F(StoreTest, EveryChangeIsOnDiskAtOnceWithNoTemporaryLeft) {
 }
 
 TEST_F(StoreTest, UnreadableFileIsSetAsideOnceAndTheStoreStartsEmpty) {
-  for (const char* bad : {"{\"LEVEL_NO\": 4", "", "[1, 2]", "{\"nested\": {\"a\": 1}}"}) {
-    SCOPED_TRACE(bad);
+  const std::string deep = "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+  for (const std::string& bad :
+       {std::string("{\"LEVEL_NO\": 4"), std::string(), std::string("[1, 2]"), deep,
+        std::string("{\"LEVEL_NO\": 1e400}"), std::string("{\"name\": \"\xFF\"}")}) {
+    SCOPED_TRACE(bad.substr(0, 40));
     fs::remove_all(folder_);
     writeFile(bad);
     testing::internal::CaptureStderr();
@@ -101,6 +105,70 @@ TEST_F(StoreTest, UnreadableFileIsSetAsideOnceAndTheStoreStartsEmpty) {
     store_.setInteger("LEVEL_NO", 5);
     EXPECT_EQ(nlohmann::json::parse(read(file()))["LEVEL_NO"], 5);
   }
+}
+
+TEST_F(StoreTest, AValueNoGetterCanTakeReadsAsItsDefaultOnceAndStaysInTheFile) {
+  struct Case {
+    const char* stored;  // the JSON of "LevelPlay1"
+    int integer;         // what getInteger reads
+    float number;        // what getFloat reads
+  };
+  const Case cases[] = {
+      {"2147483647", 2147483647, 2147483647.0F},
+      {"-2147483648", -2147483647 - 1, -2147483648.0F},
+      {"2147483648", -1, -1},
+      {"4294967297", -1, -1},
+      {"-2147483649", -1, -1},
+      {"18446744073709551616", -1, 18446744073709551616.0F},
+      {"0.1", -1, 0.1F},
+      {"1e+39", -1, -1},
+      {"-1e+300", -1, -1},
+      {"2.5", -1, 2.5F},
+      {"\"three\"", -1, -1},
+      {"true", -1, -1},
+      {"null", -1, -1},
+      {"[1,2]", -1, -1},
+      {"{\"a\":1}", -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    fs::remove_all(folder_);
+    writeFile(std::string("{\"LevelPlay1\": ") + c.stored + ", \"LevelPlay2\": 3}");
+    testing::internal::CaptureStderr();
+    store_.open(folder_.string());
+    EXPECT_EQ(store_.getInteger("LevelPlay1", -1), c.integer);
+    EXPECT_EQ(store_.getInteger("LevelPlay1", -1), c.integer);
+    EXPECT_FLOAT_EQ(store_.getFloat("LevelPlay1", -1), c.number);
+    EXPECT_EQ(store_.getInteger("LevelPlay2"), 3) << "the rest of the file is kept";
+    store_.setInteger("LevelPlay2", 4);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    const bool readable = c.integer != -1 && c.number != -1;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), readable ? 0 : 1) << errors;
+    EXPECT_FALSE(fs::exists(folder_ / "store.json.corrupt"));
+
+    const auto written = nlohmann::json::parse(read(file()));
+    EXPECT_EQ(written["LevelPlay1"], nlohmann::json::parse(c.stored)) << "stored as it stood";
+    EXPECT_EQ(written["LevelPlay2"], 4);
+    store_.reset();
+  }
+}
+
+TEST_F(StoreTest, WhatTheFileCouldNotHoldIsRefusedAndTheFileLeftAsItWas) {
+  store_.open(folder_.string());
+  store_.setFloat("volume", 0.5F);
+  const std::string before = read(file());
+  testing::internal::CaptureStderr();
+  store_.setFloat("volume", std::numeric_limits<float>::infinity());
+  store_.setFloat("volume", -std::numeric_limits<float>::infinity());
+  store_.setFloat("volume", std::numeric_limits<float>::quiet_NaN());
+  store_.setString("name", "Kim\xFF");
+  store_.setInteger("LevelPlay\xFE", 1);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 5) << errors;
+  EXPECT_EQ(read(file()), before);
+  EXPECT_FLOAT_EQ(store_.getFloat("volume"), 0.5F);
+  EXPECT_EQ(store_.getString("name", "none"), "none");
+  EXPECT_TRUE(Trace::instance().events().empty()) << "a refused change is no change";
 }
 
 TEST_F(StoreTest, AnEarlierAsideIsNeverOverwritten) {
