@@ -1,8 +1,10 @@
 #include "engine/store.h"
 
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -198,13 +200,20 @@ void Store::write() const {
   const std::string text = document.dump(2) + '\n';
   const std::string temporary = path_ + ".tmp";
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  int reason = file == nullptr ? errno : 0;
   bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (file != nullptr) written = std::fclose(file) == 0 && written;
+  if (file != nullptr && !written) reason = errno;
+  // A full disk may show only when the buffer is flushed on closing.
+  if (file != nullptr && std::fclose(file) != 0 && written) {
+    reason = errno;
+    written = false;
+  }
   std::error_code error;
   if (written) fs::rename(temporary, path_, error);
   if (!written || error) {
+    const std::string why = error ? error.message() : std::strerror(reason);
     fs::remove(temporary, error);
-    warn("store " + path_ + " could not be written");
+    warn("store " + path_ + " could not be written (" + why + "); it keeps its last copy");
   }
 }
 

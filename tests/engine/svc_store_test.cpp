@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 #include "engine/store.h"
 #include "engine/trace.h"
@@ -180,6 +184,66 @@ TEST_F(StoreTest, AnEarlierAsideIsNeverOverwritten) {
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(read(folder_ / "store.json.corrupt"), "first broken");
   EXPECT_EQ(read(folder_ / "store.json.corrupt.1"), "second broken");
+}
+
+// A data folder on a tmpfs of its own, mounted in a mount namespace that only
+// this test process sees, so the mount goes with the process.
+class StoreMountTest : public StoreTest {
+ protected:
+  void TearDown() override {
+    if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+    StoreTest::TearDown();
+  }
+  // False where the test may not mount (not root).
+  bool mountTmpfs(const char* options) {
+    fs::create_directories(folder_);
+    mounted_ = unshare(CLONE_NEWNS) == 0 &&
+               mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               mount("tmpfs", folder_.c_str(), "tmpfs", 0, options) == 0;
+    return mounted_;
+  }
+  // The store with its counts on disk, then the folder made unwritable by
+  // `spoil`; a change must leave the file byte for byte with one warning.
+  void expectTheOldStoreKept(const std::function<void()>& spoil, const char* reason) {
+    store_.open(folder_.string());
+    store_.setInteger("LevelPlay1", 5);
+    store_.setBool("FirstTimeRateUs", true);
+    const std::string before = read(file());
+    spoil();
+    testing::internal::CaptureStderr();
+    store_.setInteger("LevelPlay1", 6);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find(reason), std::string::npos) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_EQ(read(file()), before);
+    EXPECT_FALSE(fs::exists(folder_ / "store.json.tmp"));
+    store_.reset();
+    store_.open(folder_.string());
+    EXPECT_EQ(store_.getInteger("LevelPlay1"), 5);
+  }
+  bool mounted_ = false;
+};
+
+TEST_F(StoreMountTest, AFullDataFolderLeavesTheOldStore) {
+  if (!mountTmpfs("size=64k")) GTEST_SKIP() << "a tmpfs of its own needs root";
+  expectTheOldStoreKept(
+      [this] {
+        std::ofstream filler(folder_ / "filler", std::ios::binary);
+        const std::vector<char> block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+          filler.flush();
+        }
+      },
+      "No space left on device");
+}
+
+TEST_F(StoreMountTest, AReadOnlyDataFolderLeavesTheOldStore) {
+  if (!mountTmpfs("size=64k")) GTEST_SKIP() << "a tmpfs of its own needs root";
+  expectTheOldStoreKept(
+      [this] {
+        ASSERT_EQ(mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+      },
+      "Read-only file system");
 }
 
 }  // namespace
