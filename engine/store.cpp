@@ -122,8 +122,8 @@ T Store::valueOr(const std::string& key, const T& fallback, const char* kind) co
   if (it == values_.end()) return fallback;
   if (const T* value = std::get_if<T>(&it->second)) return *value;
   if (warned_.insert(key).second) {
-    warn("store \"" + key + "\" holds " + toJson(it->second).dump() + ", not " + kind +
-         ": reading its default");
+    warn("store \"" + key + "\" holds " + toJson(it->second).dump().substr(0, 40) + ", not " +
+         kind + ": reading its default");
   }
   return fallback;
 }

@@ -37,7 +37,8 @@ class Store {
   void reset();
 
  private:
-  // The value under key when it holds a T, else the fallback.
+  // The value under key when it holds a T, else the fallback; a key that holds
+  // another kind is warned of once, as a `kind` ("an integer") it is not.
   template <class T>
   T valueOr(const std::string& key, const T& fallback, const char* kind) const;
   // Takes a key and value into memory and the file; false, with a warning,
@@ -49,8 +50,8 @@ class Store {
   struct Unusable {
     nlohmann::json value;
   };
-  // Numbers are kept as the file spelt them, so a value read and written back
-  // is not rounded to a float on the way.
+  // Numbers are kept in double precision, so a value read and written back is
+  // not rounded to a float on the way.
   using Value = std::variant<int, bool, double, std::string, Unusable>;
   static Value fromJson(const nlohmann::json& value);
   static nlohmann::json toJson(const Value& value);
