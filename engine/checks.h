@@ -13,6 +13,10 @@ namespace engine {
 // Readers refuse JSON and XML nested deeper than this: no asset of the game
 // comes near it, and reading stays within a small stack.
 inline constexpr size_t kMostNesting = 64;
+// The largest number an asset file may give where no tighter bound applies:
+// far past any coordinate, angle, scale or speed a scene uses, yet small
+// enough that the sums and products of them stay finite as floats.
+inline constexpr double kLargestAssetNumber = 1e6;
 
 // Whether the text is well-formed UTF-8 (no overlong forms, no surrogates,
 // nothing past U+10FFFF).

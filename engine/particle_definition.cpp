@@ -15,9 +15,6 @@ namespace engine {
 
 namespace {
 
-// Far past any emitter a scene sets up, yet small enough that every sum and
-// product of them stays finite.
-constexpr double kLargestNumber = 1e6;
 // Each live particle is drawn every frame; a file asking for more is not one
 // the game can show.
 constexpr double kMostParticles = 5000;
@@ -41,8 +38,8 @@ class Properties {
   }
   // A number given under `key` must be finite and within the bounds; the first
   // that is not is kept as the file's problem.
-  void read(const std::string& key, float& out, double lowest = -kLargestNumber,
-            double highest = kLargestNumber) {
+  void read(const std::string& key, float& out, double lowest = -kLargestAssetNumber,
+            double highest = kLargestAssetNumber) {
     if (auto value = text(key)) {
       char* end = nullptr;
       const double parsed = std::strtod(value->c_str(), &end);

@@ -13,9 +13,6 @@ namespace {
 
 using nlohmann::json;
 
-// Far past any skeleton's coordinates, angles and scales, yet small enough
-// that the pose's sums and products of them stay finite.
-constexpr double kLargestNumber = 1e6;
 // A key time past an hour is no animation the game plays.
 constexpr double kLatestTime = 3600;
 // The largest page side a renderer takes.
@@ -23,8 +20,8 @@ constexpr double kLargestPage = 16384;
 
 // The number under `key` (the fallback when there is none); a number out of
 // the bounds makes the whole file unusable.
-float number(const json& object, const char* key, float fallback, double lowest = -kLargestNumber,
-             double highest = kLargestNumber) {
+float number(const json& object, const char* key, float fallback,
+             double lowest = -kLargestAssetNumber, double highest = kLargestAssetNumber) {
   if (!object.is_object()) return fallback;
   auto it = object.find(key);
   if (it == object.end() || !it->is_number()) return fallback;
@@ -36,7 +33,7 @@ float number(const json& object, const char* key, float fallback, double lowest 
 }
 
 float size(const json& object, const char* key) {
-  return number(object, key, 0, 0, kLargestNumber);
+  return number(object, key, 0, 0, kLargestAssetNumber);
 }
 
 float keyTime(const json& object) { return number(object, "time", 0, 0, kLatestTime); }
