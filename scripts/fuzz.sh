@@ -16,6 +16,9 @@ for source in fuzz/*_fuzz.cpp; do
   names+=("$(basename "$source" .cpp)")
 done
 cmake --build build-fuzz -j"$jobs" --target "${names[@]}"
+# The targets' scratch folders stay in the build folder too.
+export TMPDIR="$PWD/build-fuzz/tmp"
+mkdir -p "$TMPDIR"
 
 for target in "${names[@]}"; do
   name="${target%_fuzz}"
