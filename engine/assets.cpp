@@ -1,5 +1,6 @@
 #include "engine/assets.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -71,8 +72,14 @@ void Assets::setRoot(const std::string& folder) {
   }
 }
 
+bool Assets::staysInside(const std::string& name) {
+  const fs::path path(name);
+  if (path.has_root_path()) return false;
+  return std::none_of(path.begin(), path.end(), [](const fs::path& part) { return part == ".."; });
+}
+
 std::optional<std::string> Assets::find(const std::string& name) const {
-  if (root_.empty() || name.empty()) return std::nullopt;
+  if (root_.empty() || name.empty() || !staysInside(name)) return std::nullopt;
   std::error_code error;
   fs::path path = fs::path(root_) / name;
   if (!fs::is_regular_file(path, error)) return std::nullopt;
@@ -80,8 +87,11 @@ std::optional<std::string> Assets::find(const std::string& name) const {
 }
 
 void Assets::warnMissing(const std::string& name, const char* kind) {
-  if (warned_.insert(name).second) {
+  if (!warned_.insert(name).second) return;
+  if (staysInside(name)) {
     warn(std::string("missing ") + kind + " \"" + name + "\": using a stand-in");
+  } else {
+    warn(std::string(kind) + " \"" + name + "\" lies outside the asset folder: using a stand-in");
   }
 }
 

@@ -106,10 +106,10 @@ bool decodeBase64(const std::string& text, std::vector<unsigned char>& out) {
   return !out.empty();
 }
 
-bool inflateBytes(const std::vector<unsigned char>& in, std::vector<unsigned char>& out) {
+Inflated inflateBytes(const std::vector<unsigned char>& in, std::vector<unsigned char>& out) {
   z_stream stream{};
   // 15 window bits plus 32: take a gzip or a zlib header, whichever it is.
-  if (inflateInit2(&stream, 15 + 32) != Z_OK) return false;
+  if (inflateInit2(&stream, 15 + 32) != Z_OK) return Inflated::NotPacked;
   stream.next_in = const_cast<Bytef*>(in.data());
   stream.avail_in = static_cast<uInt>(in.size());
   out.clear();
@@ -121,9 +121,14 @@ bool inflateBytes(const std::vector<unsigned char>& in, std::vector<unsigned cha
     status = inflate(&stream, Z_NO_FLUSH);
     if (status != Z_OK && status != Z_STREAM_END) break;
     out.insert(out.end(), buffer.data(), buffer.data() + (buffer.size() - stream.avail_out));
+    if (out.size() > kLargestEmbeddedPicture) {
+      inflateEnd(&stream);
+      out.clear();
+      return Inflated::TooLarge;
+    }
   }
   inflateEnd(&stream);
-  return status == Z_STREAM_END && !out.empty();
+  return status == Z_STREAM_END && !out.empty() ? Inflated::Done : Inflated::NotPacked;
 }
 
 std::unique_ptr<ParticleDefinition> parseParticleDefinition(const std::string& text,
@@ -212,7 +217,17 @@ std::unique_ptr<ParticleDefinition> parseParticleDefinition(const std::string& t
       return nullptr;
     }
     // Usually gzip-compressed, though some tools store the PNG as it is.
-    if (!inflateBytes(packed, d.embeddedPng)) d.embeddedPng = std::move(packed);
+    switch (inflateBytes(packed, d.embeddedPng)) {
+      case Inflated::Done:
+        break;
+      case Inflated::NotPacked:
+        d.embeddedPng = std::move(packed);
+        break;
+      case Inflated::TooLarge:
+        problem = "embedded picture inflates past " +
+                  std::to_string(kLargestEmbeddedPicture >> 20) + " MiB";
+        return nullptr;
+    }
   }
   return definition;
 }

@@ -9,6 +9,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <zlib.h>
 
 #include "engine/assets.h"
 #include "engine/particle_definition.h"
@@ -50,10 +53,37 @@ void expectRead(const Case (&cases)[N], Read read) {
   }
 }
 
+// A picture packed as a particle file embeds it: zlib, then base64.
+std::string packedPicture(const std::vector<unsigned char>& bytes) {
+  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+  std::vector<unsigned char> packed(size);
+  EXPECT_EQ(compress(packed.data(), &size, bytes.data(), static_cast<uLong>(bytes.size())), Z_OK);
+  packed.resize(size);
+  static constexpr char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  for (size_t i = 0; i < packed.size(); i += 3) {
+    const uint32_t n = (packed[i] << 16) | (i + 1 < packed.size() ? packed[i + 1] << 8 : 0) |
+                       (i + 2 < packed.size() ? packed[i + 2] : 0);
+    text += kDigits[(n >> 18) & 63];
+    text += kDigits[(n >> 12) & 63];
+    text += i + 1 < packed.size() ? kDigits[(n >> 6) & 63] : '=';
+    text += i + 2 < packed.size() ? kDigits[n & 63] : '=';
+  }
+  return text;
+}
+
 TEST(AssetNumbersTest, AParticleFileWithANumberItCannotUseStandsIn) {
   const auto with = [](const std::string& key, const std::string& value) {
     return changed("sparks.plist", "<key>" + key + "</key><real>",
                    "<key>" + key + "</key><real>" + value + "</real><real>");
+  };
+  // The fixture with its embedded picture replaced by `bytes`, packed.
+  const auto withPicture = [](const std::vector<unsigned char>& bytes) {
+    std::string text = fixture("sparks.plist");
+    const std::string key = "<key>textureImageData</key><string>";
+    const size_t from = text.find(key) + key.size();
+    return text.replace(from, text.find("</string>", from) - from, packedPicture(bytes));
   };
   const std::string deep =
       "<plist><dict><key>maxParticles</key><real>1</real>"
@@ -81,6 +111,9 @@ TEST(AssetNumbersTest, AParticleFileWithANumberItCannotUseStandsIn) {
       {with("duration", "-1"), ""},
       {deep, "not XML"},
       {nested, "not XML"},
+      // A few kilobytes that inflate to 17 MiB: no picture is that large.
+      {withPicture(std::vector<unsigned char>(17 << 20)), "inflates past"},
+      {withPicture(std::vector<unsigned char>(4096, 7)), ""},
   };
   expectRead(cases, [](const std::string& text, std::string& problem) {
     return parseParticleDefinition(text, problem) != nullptr;
@@ -152,6 +185,29 @@ TEST(AssetNumbersTest, APlaceholderLineWithASizeItCannotUseStandsInWithOneWarnin
   for (const auto& [name, size] : sizes) EXPECT_EQ(assets.placeholderSize(name), size) << name;
   assets.reset();
   fs::remove_all(folder);
+}
+
+TEST(AssetPathTest, ANameFromAFileFindsNothingOutsideTheAssetFolder) {
+  const fs::path top = fs::path(::testing::TempDir()) / "asset_paths";
+  fs::create_directories(top / "assets" / "fonts");
+  std::ofstream(top / "assets" / "fonts" / "inside.ttf") << "x";
+  std::ofstream(top / "outside.png") << "x";
+  Assets& assets = Assets::instance();
+  assets.reset();
+  assets.setRoot((top / "assets").string());
+  EXPECT_TRUE(assets.find("fonts/inside.ttf"));
+  EXPECT_TRUE(assets.find("fonts/./inside.ttf"));
+  for (const std::string& name : std::vector<std::string>{
+           "../outside.png", "fonts/../../outside.png", (top / "outside.png").string()}) {
+    EXPECT_FALSE(assets.find(name)) << name;
+    ::testing::internal::CaptureStderr();
+    assets.warnMissing(name, "picture");
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("outside the asset folder"),
+              std::string::npos)
+        << name;
+  }
+  assets.reset();
+  fs::remove_all(top);
 }
 
 }  // namespace
