@@ -350,10 +350,4 @@ inline constexpr engine::Vec2 kZoomProbe{-90, 60};
 inline constexpr double kFingerRubReArm = 0.1;
 }  // namespace view11
 
-namespace view12 {
-// The clock's tray and the lamp's.
-inline constexpr Slide kTraySlide{.distance = 800};
-inline constexpr RubRate kRub{.bar = 0.8, .overlay = 2};
-}  // namespace view12
-
 }  // namespace levels
