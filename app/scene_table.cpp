@@ -1,6 +1,6 @@
 // Every scene class of the game, by the class name the launcher and the runner use.
 #include "app/game.h"
-#include "engine/runner.h"
+#include "engine/registry.h"
 #include "levels/afternoon/view10.h"
 #include "levels/afternoon/view11.h"
 #include "levels/afternoon/view12.h"

@@ -4,12 +4,18 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/checks.h"
 #include "engine/log.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
 namespace {
+
+// A stand-in picture's pixels are made for its size: past this side, one
+// picture would take more memory than the whole game.
+constexpr float kLargestPlaceholderSide = 4096;
+constexpr float kDefaultPlaceholderSide = 64;
 
 std::string trim(const std::string& text) {
   auto first = text.find_first_not_of(" \t\r");
@@ -42,13 +48,26 @@ void Assets::setRoot(const std::string& folder) {
   placeholderSizes_.clear();
   std::ifstream table(fs::path(folder) / "placeholders.txt");
   std::string line;
-  while (std::getline(table, line)) {
+  std::string refused;
+  int refusedCount = 0;
+  for (int number = 1; std::getline(table, line); ++number) {
     // Picture names may hold spaces, so the size is the last two words.
     std::string rest = trim(line);
     float height = 0;
     float width = 0;
     if (!takeLastNumber(rest, height) || !takeLastNumber(rest, width) || rest.empty()) continue;
+    if (!within(width, 0, kLargestPlaceholderSide) || !within(height, 0, kLargestPlaceholderSide)) {
+      refused += (refused.empty() ? " " : ", ") + std::to_string(number);
+      ++refusedCount;
+      continue;
+    }
     placeholderSizes_[rest] = Size{width, height};
+  }
+  if (!refused.empty()) {
+    const std::string side = std::to_string(static_cast<int>(kDefaultPlaceholderSide));
+    warn(std::string("placeholders.txt: ") + (refusedCount > 1 ? "lines" : "line") + refused +
+         " give no size of 0 to " + std::to_string(static_cast<int>(kLargestPlaceholderSide)) +
+         " points a side; their pictures stand in at " + side + " x " + side);
   }
 }
 
@@ -68,7 +87,8 @@ void Assets::warnMissing(const std::string& name, const char* kind) {
 
 Size Assets::placeholderSize(const std::string& name) const {
   auto found = placeholderSizes_.find(name);
-  return found != placeholderSizes_.end() ? found->second : Size{64, 64};
+  return found != placeholderSizes_.end() ? found->second
+                                          : Size{kDefaultPlaceholderSide, kDefaultPlaceholderSide};
 }
 
 void Assets::reset() {

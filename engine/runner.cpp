@@ -20,7 +20,9 @@
 #include "engine/node.h"
 #include "engine/platform/platform.h"
 #include "engine/random.h"
+#include "engine/registry.h"
 #include "engine/scene.h"
+#include "engine/script.h"
 #include "engine/store.h"
 #include "engine/trace.h"
 
@@ -32,13 +34,6 @@ namespace {
 constexpr double kHeadlessFrame = 1.0 / 60;
 constexpr double kLongestFrame = 0.1;
 constexpr const char* kTitle = "Brinloft";
-
-bool parseNumber(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size() && std::isfinite(out);
-}
 
 bool parseCount(const std::string& text, long long& out) {
   if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -62,35 +57,15 @@ nlohmann::json rect(const Rect& r) {
           {"h", number(r.size.height)}};
 }
 
-// Skeletons answer their box in their own space; every other node in its parent's.
-Transform boxToWorld(const Node& node) {
-  if (std::string_view(node.typeName()) == "skeleton") return node.nodeToWorldTransform();
-  return node.parent() ? node.parent()->nodeToWorldTransform() : Transform::identity();
-}
-
 void collect(Node* node, const std::string& file, std::vector<Node*>& out) {
   if (node->fileName() == file) out.push_back(node);
   for (Node* child : node->children()) collect(child, file, out);
 }
 
-// The K-th node (from 1, in creation order) of the running scene showing `file`.
-Node* nodeShowing(const std::string& file, long long k) {
-  Scene* scene = Director::instance().runningScene();
-  if (!scene || k < 1) return nullptr;
-  std::vector<Node*> found;
-  collect(scene, file, found);
-  std::sort(found.begin(), found.end(),
-            [](const Node* a, const Node* b) { return a->serial() < b->serial(); });
-  return k <= static_cast<long long>(found.size()) ? found[k - 1] : nullptr;
-}
-
-Vec2 worldCentre(const Node& node) { return boxToWorld(node).apply(node.boundingBox().center()); }
-
-std::vector<std::string> words(const std::string& line) {
-  std::istringstream in(line.substr(0, line.find('#')));
-  std::vector<std::string> out;
-  for (std::string word; in >> word;) out.push_back(word);
-  return out;
+// Skeletons answer their box in their own space; every other node in its parent's.
+Transform boxToWorld(const Node& node) {
+  if (std::string_view(node.typeName()) == "skeleton") return node.nodeToWorldTransform();
+  return node.parent() ? node.parent()->nodeToWorldTransform() : Transform::identity();
 }
 
 std::string defaultAssets() {
@@ -188,65 +163,6 @@ std::string usage() {
          "exit status: 0 done, 1 a script check failed, 2 a bad option or script line\n";
 }
 
-// --- The registry. ---
-
-Registry& Registry::instance() {
-  static Registry registry;
-  return registry;
-}
-
-void Registry::addScene(const std::string& className, SceneFactory factory) {
-  for (auto& [name, existing] : scenes_) {
-    if (name == className) {
-      existing = std::move(factory);
-      return;
-    }
-  }
-  scenes_.emplace_back(className, std::move(factory));
-}
-
-Scene* Registry::makeScene(const std::string& className) const {
-  for (const auto& [name, factory] : scenes_) {
-    if (name == className) return factory ? factory() : nullptr;
-  }
-  return nullptr;
-}
-
-bool Registry::hasScene(const std::string& className) const {
-  return std::any_of(scenes_.begin(), scenes_.end(),
-                     [&](const auto& entry) { return entry.first == className; });
-}
-
-void Registry::addGlobal(const std::string& name, std::function<nlohmann::json()> get,
-                         std::function<bool(const std::string&)> set) {
-  for (Global& global : globals_) {
-    if (global.name == name) {
-      global.get = std::move(get);
-      global.set = std::move(set);
-      return;
-    }
-  }
-  globals_.push_back({name, std::move(get), std::move(set)});
-}
-
-nlohmann::json Registry::globals() const {
-  nlohmann::json values = nlohmann::json::object();
-  for (const Global& global : globals_) values[global.name] = global.get ? global.get() : nullptr;
-  return values;
-}
-
-bool Registry::setGlobal(const std::string& name, const std::string& value) {
-  for (const Global& global : globals_) {
-    if (global.name == name) return global.set && global.set(value);
-  }
-  return false;
-}
-
-void Registry::clear() {
-  scenes_.clear();
-  globals_.clear();
-}
-
 // --- The dump. ---
 
 nlohmann::json dumpNode(const Node& node) {
@@ -270,6 +186,23 @@ nlohmann::json dumpNode(const Node& node) {
   node.describe(out);
   return out;
 }
+
+// --- The nodes a finger can touch. ---
+
+std::vector<Node*> nodesShowing(const std::string& file) {
+  std::vector<Node*> found;
+  if (Scene* scene = Director::instance().runningScene()) collect(scene, file, found);
+  std::sort(found.begin(), found.end(),
+            [](const Node* a, const Node* b) { return a->serial() < b->serial(); });
+  return found;
+}
+
+Node* nodeShowing(const std::string& file, int k) {
+  const std::vector<Node*> found = nodesShowing(file);
+  return k >= 1 && k <= static_cast<int>(found.size()) ? found[k - 1] : nullptr;
+}
+
+Vec2 worldCentre(const Node& node) { return boxToWorld(node).apply(node.boundingBox().center()); }
 
 // --- The session. ---
 
@@ -387,7 +320,48 @@ void Session::advance(double seconds) {
   while (!stopped() && backend_->now() < end) step();
 }
 
-void Session::tap(Vec2 pixel) {
+void Session::down(Vec2 point) {
+  finger_ = toFrame(point);
+  Director::instance().queueTouchDown(finger_);
+  step();
+}
+
+void Session::move(Vec2 point) {
+  finger_ = toFrame(point);
+  Director::instance().queueTouchMove(finger_);
+  step();
+}
+
+void Session::up() {
+  Director::instance().queueTouchUp(finger_);
+  step();
+}
+
+void Session::up(Vec2 point) {
+  finger_ = toFrame(point);
+  up();
+}
+
+void Session::tap(Vec2 point) { tapPixel(toFrame(point)); }
+
+void Session::drag(Vec2 from, Vec2 to, double seconds, int moves) {
+  dragPixels(toFrame(from), toFrame(to), seconds, moves);
+}
+
+void Session::back() {
+  Director::instance().queueKey(kKeyBack);
+  step();
+}
+
+void Session::background() {
+  if (Application* app = Application::instance()) app->applicationDidEnterBackground();
+}
+
+void Session::foreground() {
+  if (Application* app = Application::instance()) app->applicationWillEnterForeground();
+}
+
+void Session::tapPixel(Vec2 pixel) {
   Director::instance().queueTouchDown(pixel);
   step();
   Director::instance().queueTouchUp(pixel);
@@ -395,17 +369,19 @@ void Session::tap(Vec2 pixel) {
   finger_ = pixel;
 }
 
-void Session::drag(Vec2 from, Vec2 to, double seconds, int count) {
+void Session::dragPixels(Vec2 from, Vec2 to, double seconds, int moves) {
   Director& director = Director::instance();
   director.queueTouchDown(from);
   step();
   const int total = frameCount(seconds);
-  const int moves = count > 0 ? count : std::max(1, total);
+  const int count = moves > 0 ? moves : std::max(1, total);
+  // Each move is queued just before the frame that delivers it, so a frame
+  // holds only its own share of the moves.
   int done = 0;
-  for (int i = 1; i <= moves && !stopped(); ++i) {
-    const float f = static_cast<float>(i) / static_cast<float>(moves);
+  for (int i = 1; i <= count && !stopped(); ++i) {
+    const float f = static_cast<float>(i) / static_cast<float>(count);
     director.queueTouchMove(from + (to - from) * f);
-    const int due = static_cast<int>(std::llround(static_cast<double>(i) * total / moves));
+    const int due = static_cast<int>(std::llround(static_cast<double>(i) * total / count));
     for (; done < due && !stopped(); ++done) step();
   }
   director.queueTouchUp(to);
@@ -413,218 +389,100 @@ void Session::drag(Vec2 from, Vec2 to, double seconds, int count) {
   finger_ = to;
 }
 
-int Session::execute(const std::string& line, std::string& message) {
-  const std::vector<std::string> w = words(line);
-  if (w.empty()) return 0;
-  const std::string& command = w[0];
-  const size_t n = w.size();
+std::optional<Vec2> Session::reach(const std::string& file, int k, Vec2 offset,
+                                   std::string& message) const {
+  const Node* node = nodeShowing(file, k);
+  if (!node) {
+    message = "no node " + std::to_string(k) + " showing " + file;
+    return std::nullopt;
+  }
+  const Vec2 point = worldCentre(*node) + offset;
+  const Vec2 pixel = toFrame(point);
+  const RenderView* view = Director::instance().renderView();
+  const Size frame = view ? view->frameSize() : options_.frame;
+  if (pixel.x >= 0 && pixel.x <= frame.width && pixel.y >= 0 && pixel.y <= frame.height) {
+    return pixel;
+  }
+  std::ostringstream out;
+  out << file << " " << k << " is at (" << point.x << ", " << point.y
+      << "), outside the frame, where no finger can reach";
+  message = out.str();
+  return std::nullopt;
+}
+
+bool Session::tapOn(const std::string& file, int k, std::string& message) {
+  const std::optional<Vec2> pixel = reach(file, k, {}, message);
+  if (pixel) tapPixel(*pixel);
+  return pixel.has_value();
+}
+
+bool Session::downOn(const std::string& file, int k, std::string& message) {
+  const std::optional<Vec2> pixel = reach(file, k, {}, message);
+  if (!pixel) return false;
+  finger_ = *pixel;
+  Director::instance().queueTouchDown(finger_);
+  step();
+  return true;
+}
+
+bool Session::moveOn(const std::string& file, int k, Vec2 offset, std::string& message) {
+  const std::optional<Vec2> pixel = reach(file, k, offset, message);
+  if (!pixel) return false;
+  finger_ = *pixel;
+  Director::instance().queueTouchMove(finger_);
+  step();
+  return true;
+}
+
+bool Session::dragOn(const std::string& file, int k, const std::string& file2, int k2,
+                     double seconds, std::string& message) {
+  const std::optional<Vec2> from = reach(file, k, {}, message);
+  if (!from) return false;
+  const std::optional<Vec2> to = reach(file2, k2, {}, message);
+  if (!to) return false;
+  dragPixels(*from, *to, seconds, 0);
+  return true;
+}
+
+bool Session::open(const std::string& className) {
+  Scene* scene = Registry::instance().makeScene(className);
+  if (!scene) return false;
   Director& director = Director::instance();
+  if (director.runningScene())
+    director.replaceScene(scene);
+  else
+    director.runWithScene(scene);
+  step();
+  return true;
+}
 
-  const auto bad = [&](const std::string& why) {
-    message = "'" + command + "': " + why;
-    return 2;
-  };
-  const auto failed = [&](const std::string& why) {
-    message = why;
-    return 1;
-  };
-  // Numbers from w[first], as many as `out` holds.
-  const auto numbers = [&](size_t first, std::vector<double>& out) {
-    for (size_t i = 0; i < out.size(); ++i) {
-      if (first + i >= n || !parseNumber(w[first + i], out[i])) return false;
-    }
-    return true;
-  };
-  const auto point = [](const std::vector<double>& v, size_t i) {
-    return Vec2(static_cast<float>(v[i]), static_cast<float>(v[i + 1]));
-  };
-  // The K-th node showing a file, from w[first] (FILE) and w[first + 1] (K, default 1).
-  const auto target = [&](size_t first, bool kRequired, Node*& node) {
-    long long k = 1;
-    if (first >= n || (kRequired && first + 1 >= n)) return bad("wants FILE K");
-    if (first + 1 < n && !parseCount(w[first + 1], k)) return bad("K is a count from 1");
-    node = nodeShowing(w[first], k);
-    if (!node) return failed("no node " + std::to_string(k) + " showing " + w[first]);
-    return 0;
-  };
+void Session::dump() {
+  const Director& director = Director::instance();
+  const Scene* scene = director.runningScene();
+  nlohmann::json stack = nlohmann::json::array();
+  for (const Scene* s : director.stack()) stack.push_back(s->className());
+  Trace::instance().emit({{"ev", "dump"},
+                          {"scene", scene ? nlohmann::json(scene->className()) : nullptr},
+                          {"stack", std::move(stack)},
+                          {"root", scene ? dumpNode(*scene) : nullptr}});
+  Trace::instance().emit({{"ev", "globals"}, {"values", Registry::instance().globals()}});
+}
 
-  if (command == "wait" || command == "frames") {
-    std::vector<double> v(1);
-    if (n != 2 || !numbers(1, v) || v[0] < 0) return bad("wants one number, not negative");
-    if (command == "wait") {
-      advance(v[0]);
-    } else {
-      long long count = 0;
-      if (!parseCount(w[1], count)) return bad("wants a whole number of frames");
-      frames(static_cast<int>(count));
-    }
-    return 0;
-  }
-  if (command == "down" || command == "move") {
-    std::vector<double> v(2);
-    if (n != 3 || !numbers(1, v)) return bad("wants X Y");
-    finger_ = toFrame(point(v, 0));
-    if (command == "down")
-      director.queueTouchDown(finger_);
-    else
-      director.queueTouchMove(finger_);
-    step();
-    return 0;
-  }
-  if (command == "up") {
-    std::vector<double> v(2);
-    if (n != 1 && (n != 3 || !numbers(1, v))) return bad("wants nothing or X Y");
-    if (n == 3) finger_ = toFrame(point(v, 0));
-    director.queueTouchUp(finger_);
-    step();
-    return 0;
-  }
-  if (command == "tap") {
-    std::vector<double> v(2);
-    if (n != 3 || !numbers(1, v)) return bad("wants X Y");
-    tap(toFrame(point(v, 0)));
-    return 0;
-  }
-  if (command == "drag") {
-    std::vector<double> v(5);
-    if ((n != 6 && n != 7) || !numbers(1, v) || v[4] < 0) return bad("wants X1 Y1 X2 Y2 S [N]");
-    long long count = 0;
-    if (n == 7 && (!parseCount(w[6], count) || count < 1)) return bad("N is a count from 1");
-    drag(toFrame(point(v, 0)), toFrame(point(v, 2)), v[4], static_cast<int>(count));
-    return 0;
-  }
-  if (command == "tap-on") {
-    Node* node = nullptr;
-    if (n > 3) return bad("wants FILE [K]");
-    if (const int status = target(1, false, node)) return status;
-    tap(toFrame(worldCentre(*node)));
-    return 0;
-  }
-  if (command == "down-on") {
-    Node* node = nullptr;
-    if (n != 3) return bad("wants FILE K");
-    if (const int status = target(1, true, node)) return status;
-    finger_ = toFrame(worldCentre(*node));
-    director.queueTouchDown(finger_);
-    step();
-    return 0;
-  }
-  if (command == "move-on") {
-    Node* node = nullptr;
-    std::vector<double> v(2, 0.0);
-    if ((n != 3 && n != 5) || (n == 5 && !numbers(3, v))) return bad("wants FILE K [DX DY]");
-    if (const int status = target(1, true, node)) return status;
-    finger_ = toFrame(worldCentre(*node) + point(v, 0));
-    director.queueTouchMove(finger_);
-    step();
-    return 0;
-  }
-  if (command == "drag-on") {
-    Node* from = nullptr;
-    Node* to = nullptr;
-    std::vector<double> v(1);
-    if (n != 6 || !numbers(5, v) || v[0] < 0) return bad("wants FILE K FILE2 K2 S");
-    if (const int status = target(1, true, from)) return status;
-    if (const int status = target(3, true, to)) return status;
-    drag(toFrame(worldCentre(*from)), toFrame(worldCentre(*to)), v[0], 0);
-    return 0;
-  }
-  if (command == "key") {
-    if (n != 2 || w[1] != "back") return bad("knows only 'key back'");
-    director.queueKey(kKeyBack);
-    step();
-    return 0;
-  }
-  if (command == "background" || command == "foreground") {
-    if (n != 1) return bad("takes nothing");
-    if (Application* app = Application::instance()) {
-      if (command == "background")
-        app->applicationDidEnterBackground();
-      else
-        app->applicationWillEnterForeground();
-    }
-    return 0;
-  }
-  if (command == "java") {
-    if (n < 2) return bad("wants METHOD TEXT");
-    // The text is the rest of the line after the method, and may be empty.
-    std::istringstream in(line.substr(0, line.find('#')));
-    std::string skipped;
-    std::string text;
-    in >> skipped >> skipped >> std::ws;
-    std::getline(in, text);
-    text.erase(text.find_last_not_of(" \t\r") + 1);
-    java::StandIn::instance().setAnswer(w[1], text);
-    return 0;
-  }
-  if (command == "set") {
-    if (n != 3) return bad("wants NAME VALUE");
-    if (!Registry::instance().setGlobal(w[1], w[2])) {
-      return bad("no global " + w[1] + " takes '" + w[2] + "'");
-    }
-    return 0;
-  }
-  if (command == "open") {
-    if (n != 2) return bad("wants SCENE");
-    Scene* scene = Registry::instance().makeScene(w[1]);
-    if (!scene) return bad("no scene " + w[1] + " can be made");
-    if (director.runningScene())
-      director.replaceScene(scene);
-    else
-      director.runWithScene(scene);
-    step();
-    return 0;
-  }
-  if (command == "expect-scene") {
-    if (n != 2) return bad("wants NAME");
-    const Scene* scene = director.runningScene();
-    const std::string running = scene ? scene->className() : "no scene";
-    if (running != w[1]) return failed("expected scene " + w[1] + ", running " + running);
-    return 0;
-  }
-  if (command == "dump") {
-    if (n != 1) return bad("takes nothing");
-    const Scene* scene = director.runningScene();
-    nlohmann::json stack = nlohmann::json::array();
-    for (const Scene* s : director.stack()) stack.push_back(s->className());
-    Trace::instance().emit({{"ev", "dump"},
-                            {"scene", scene ? nlohmann::json(scene->className()) : nullptr},
-                            {"stack", std::move(stack)},
-                            {"root", scene ? dumpNode(*scene) : nullptr}});
-    Trace::instance().emit({{"ev", "globals"}, {"values", Registry::instance().globals()}});
-    return 0;
-  }
-  if (command == "screenshot") {
-    if (n != 2) return bad("wants FILE");
-    Renderer* renderer = backend_->renderer();
-    if (renderer) {
-      director.draw(*renderer);
-      backend_->present();
-    }
-    if (!renderer || !backend_->screenshot(w[1])) return failed("cannot write screenshot " + w[1]);
-    return 0;
-  }
-  if (command == "quit") {
-    if (n != 1) return bad("takes nothing");
-    quit_ = true;
-    return 0;
-  }
-  message = "unknown command '" + command + "'";
-  return 2;
+bool Session::screenshot(const std::string& file) {
+  Renderer* renderer = backend_->renderer();
+  if (!renderer) return false;
+  Director::instance().draw(*renderer);
+  backend_->present();
+  return backend_->screenshot(file);
 }
 
 int Session::runScript(const std::string& text, std::string& message) {
-  std::istringstream in(text);
-  int number = 0;
-  for (std::string line; !stopped() && std::getline(in, line);) {
-    ++number;
-    std::string why;
-    if (const int status = execute(line, why)) {
-      message = "line " + std::to_string(number) + ": " + why;
-      return status;
-    }
-  }
-  return 0;
+  const std::optional<Script> script = Script::read(text, message);
+  return script ? script->run(*this, message) : 2;
+}
+
+void Session::loop() {
+  while (!stopped()) step();
 }
 
 int Session::run(Application& app) {
@@ -633,24 +491,27 @@ int Session::run(Application& app) {
                  options_.headless ? "offscreen frame" : "window");
     return 1;
   }
-  if (!launched_) launch(app);
   int status = 0;
+  std::string message;
+  std::optional<Script> script;
   if (!options_.script.empty()) {
     std::ifstream file(options_.script);
     std::stringstream text;
     text << file.rdbuf();
-    std::string message;
     if (!file) {
       message = "cannot be read";
       status = 2;
-    } else {
-      status = runScript(text.str(), message);
+    } else if (script = Script::read(text.str(), message); !script) {
+      status = 2;
     }
-    if (status != 0) std::fprintf(stderr, "%s: %s\n", options_.script.c_str(), message.c_str());
   }
-  if (status == 0 && !backend_->headless()) {
-    while (!stopped()) step();
+  // A script that does not read stops the run before the game starts.
+  if (status == 0) {
+    if (!launched_) launch(app);
+    if (script) status = script->run(*this, message);
   }
+  if (status != 0) std::fprintf(stderr, "%s: %s\n", options_.script.c_str(), message.c_str());
+  if (status == 0 && !backend_->headless()) loop();
   Trace::instance().emit({{"ev", "end"}});
   return status;
 }

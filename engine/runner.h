@@ -1,8 +1,8 @@
-// The game binary's runner: options, the scene and globals table, the script,
-// the node dump. Used by the binary and by tests that drive the game headless.
+// The game binary's runner: options, one session of the engine, the input a
+// finger gives in design points, the node dump. Used by the binary, by its
+// script and by tests that drive the game headless.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -36,43 +36,25 @@ struct RunOptions {
 std::optional<RunOptions> parseOptions(const std::vector<std::string>& args, std::string& error);
 [[nodiscard]] std::string usage();
 
-// Scenes by class name and game globals by name. Filled by the game at start;
-// the launcher, `open`, `set` and the dump read it. A session leaves it alone:
-// the game fills it once per process. Adding a name again replaces its entry.
-class Registry {
- public:
-  static Registry& instance();
-  using SceneFactory = std::function<Scene*()>;
-  void addScene(const std::string& className, SceneFactory factory);
-  // A new scene of that class, or null when the class is unknown or its factory fails.
-  [[nodiscard]] Scene* makeScene(const std::string& className) const;
-  [[nodiscard]] bool hasScene(const std::string& className) const;
-  void addGlobal(const std::string& name, std::function<nlohmann::json()> get,
-                 std::function<bool(const std::string&)> set);
-  [[nodiscard]] nlohmann::json globals() const;
-  bool setGlobal(const std::string& name, const std::string& value);
-  void clear();
-
- private:
-  std::vector<std::pair<std::string, SceneFactory>> scenes_;
-  struct Global {
-    std::string name;
-    std::function<nlohmann::json()> get;
-    std::function<bool(const std::string&)> set;
-  };
-  std::vector<Global> globals_;
-};
-
 // The running scene's node tree as the dump writes it.
 nlohmann::json dumpNode(const Node& node);
+
+// The running scene's nodes whose file is `file` (a sprite's or button's
+// picture, a skeleton's name, a particle file), in creation order.
+std::vector<Node*> nodesShowing(const std::string& file);
+// The k-th of them (from 1), or null.
+Node* nodeShowing(const std::string& file, int k = 1);
+// The world centre of a node's box, where a finger touches it.
+Vec2 worldCentre(const Node& node);
 
 // One run of the engine: sets the engine up from the options on construction,
 // tears every singleton down on destruction, so tests can make one per case.
 // The registry and the Java stand-in's declared methods outlive it.
 //
-// Every script command that queues input also runs the frame that delivers it
-// (`tap` is down, a frame, up, a frame), and `open` runs the frame that enters
-// the new scene, so the next line sees their effect.
+// Input comes as plain calls in design points, from the script and from tests
+// alike. Each call that queues input also runs the frame that delivers it (a
+// tap is down, a frame, up, a frame), and `open` runs the frame that enters
+// the new scene, so the caller sees their effect.
 class Session {
  public:
   explicit Session(RunOptions options, std::unique_ptr<platform::Backend> backend = nullptr);
@@ -82,30 +64,66 @@ class Session {
 
   // Render attributes, then launch finished.
   void launch(Application& app);
-  // One script line. 0: done; 1: a check failed (`expect-scene`, a `*-on`
-  // node that is not there, a screenshot that cannot be written); 2: the line
-  // does not parse (or names an unknown scene or global).
-  int execute(const std::string& line, std::string& message);
-  // A whole script; stops at the first failing line (its number in `message`).
+  // A whole script, read and checked before any line runs; stops at the
+  // first failing line (its number in `message`). The statuses are the
+  // script's (engine/script.h), 2 also for a line that does not read.
   int runScript(const std::string& text, std::string& message);
-  // The binary's main loop: launch (unless done already), the script (if any),
-  // then, in a window, until quit. Writes {"ev":"end"} when it stops.
+  // The binary's main loop: the script read (a bad one stops here), launch
+  // (unless done already), the script, then, in a window, until quit. Writes
+  // {"ev":"end"} when it stops.
   int run(Application& app);
 
   void advance(double seconds);
   void frames(int count);
+
+  void down(Vec2 point);
+  void move(Vec2 point);
+  // Where the finger last was.
+  void up();
+  void up(Vec2 point);
+  void tap(Vec2 point);
+  // Down, `moves` evenly spaced moves over `seconds` (0: one a frame), up.
+  void drag(Vec2 from, Vec2 to, double seconds, int moves = 0);
+  void back();
+  void background();
+  void foreground();
+
+  // The same at the world centre (plus `offset`) of the k-th node showing
+  // `file`. False, with why in `message`, when there is no such node or the
+  // point lies outside the frame, where no finger can reach; then nothing is
+  // queued.
+  bool tapOn(const std::string& file, int k, std::string& message);
+  bool downOn(const std::string& file, int k, std::string& message);
+  bool moveOn(const std::string& file, int k, Vec2 offset, std::string& message);
+  bool dragOn(const std::string& file, int k, const std::string& file2, int k2, double seconds,
+              std::string& message);
+
+  // Replaces the running scene (or runs the first) with a new one of that
+  // class; false when the registry cannot make one.
+  bool open(const std::string& className);
+  // The running scene's tree and the game globals, into the trace.
+  void dump();
+  // The current frame as a PNG; false when it cannot be written.
+  bool screenshot(const std::string& file);
+  void quit() { quit_ = true; }
+  [[nodiscard]] bool stopped() const;
+
   [[nodiscard]] const RunOptions& options() const { return options_; }
   [[nodiscard]] platform::Backend& backend() { return *backend_; }
 
  private:
   // One frame: platform events, the director's frame, audio, drawing in a window.
   void step();
-  [[nodiscard]] bool stopped() const;
+  // The window's own loop once the script is done: until quit or the window closes.
+  void loop();
   // Frame pixels of a design point, through the director's view.
   [[nodiscard]] Vec2 toFrame(Vec2 point) const;
-  void tap(Vec2 pixel);
-  // Down, `count` evenly spaced moves over `seconds` (0: one a frame), up.
-  void drag(Vec2 from, Vec2 to, double seconds, int count);
+  // The frame pixel a finger touches the node at; nothing (and why) when
+  // there is no such node or the pixel lies outside the frame.
+  std::optional<Vec2> reach(const std::string& file, int k, Vec2 offset,
+                            std::string& message) const;
+  void tapPixel(Vec2 pixel);
+  void dragPixels(Vec2 from, Vec2 to, double seconds, int moves);
 
   RunOptions options_;
   std::unique_ptr<platform::Backend> backend_;
@@ -116,7 +134,7 @@ class Session {
   // The next window frame has dt 0 (start, back from the background).
   bool restartClock_ = true;
   double lastFrameTime_ = 0;
-  // Where the last scripted touch was, in frame pixels, for a bare `up`.
+  // Where the last touch was, in frame pixels, for a bare `up`.
   Vec2 finger_;
 };
 

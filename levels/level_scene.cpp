@@ -8,7 +8,7 @@
 #include "engine/input.h"
 #include "engine/particle_system.h"
 #include "engine/random.h"
-#include "engine/runner.h"
+#include "engine/registry.h"
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
 #include "shell/bridges.h"
@@ -78,6 +78,7 @@ bool LevelScene::init() {
 
   buildContent();
   buildCornerButtons();
+  buildAfterCorners();
 
   runAction(act::sequence(act::delay(0.5), act::callFunc([this] {
                             if (variant_.resumeAudio) engine::Audio::instance().resumeAll();
@@ -161,16 +162,15 @@ bool LevelScene::pressCornerButton(engine::Vec2 point) {
     return true;
   }
   if (pressable(levelButton_)) {
-    const bool leaves = !variant_.levelButtonPausesAudio;
-    if (!leaves) engine::Audio::instance().pauseAll();
+    if (variant_.levelButtonPausesAudio) engine::Audio::instance().pauseAll();
     levelButton_->setOpacity(kPressed);
-    if (leaves) Leaving = true;
+    Leaving = true;
     shell::playFeedback("Other button.mp3");
     levelButton_->runAction(shell::pressAnimation());
-    levelButton_->runAction(act::sequence(act::delay(0.2), act::callFunc([this, leaves] {
+    levelButton_->runAction(act::sequence(act::delay(0.2), act::callFunc([this] {
                                             pushPopup("Ad_Popup");
                                             levelButton_->setOpacity(kIdle);
-                                            if (leaves) Leaving = false;
+                                            Leaving = false;
                                           })));
     return true;
   }
@@ -196,13 +196,23 @@ void LevelScene::goNext() {
   }
 }
 
-void LevelScene::leaveFor(int subScene) {
-  Leaving = true;
-  RSCENE_NO = subScene;
+void LevelScene::moveToSubScene(int next, double fade,
+                                engine::Scene* (*make)(const char* className)) {
+  // The new layer reads `RSCENE_NO` as it is made.
+  const int current = RSCENE_NO;
+  RSCENE_NO = next;
+  engine::Scene* scene = make(variant_.sceneName);
+  if (scene == nullptr) {
+    RSCENE_NO = current;
+    return;
+  }
+  leaveWith(scene, fade);
 }
 
-void LevelScene::replaceWith(engine::Scene* scene, double fade) {
-  if (scene != nullptr) engine::Director::instance().replaceScene(scene, fade);
+void LevelScene::leaveWith(engine::Scene* scene, double fade) {
+  if (scene == nullptr) return;
+  Leaving = true;
+  engine::Director::instance().replaceScene(scene, fade);
 }
 
 void LevelScene::pushPopup(const char* className) {
@@ -282,8 +292,7 @@ void LevelScene::levelNext(engine::Node* nextOn) {
 }
 
 void LevelScene::moveToScene(const char* className, double fade) {
-  Leaving = true;
-  replaceWith(engine::Registry::instance().makeScene(className), fade);
+  leaveWith(engine::Registry::instance().makeScene(className), fade);
 }
 
 void LevelScene::cheer() {

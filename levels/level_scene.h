@@ -14,6 +14,8 @@
 //                                                  // every field written out
 //     void buildContent() override;                // nodes in creation order,
 //                                                  // addBackground(...) first
+//     void buildAfterCorners() override;           // what follows the corner
+//                                                  // buttons, if anything
 //     void AllTouchSet() override;                 // switch (StepNo): arm, hint
 //     void stepTouchBegan(engine::Vec2 p) override;  // armedAt(node, p, 254) ...
 //   };
@@ -65,8 +67,8 @@ struct LevelVariant {
   // False for a level whose step tests consult `StepLock` themselves (level 4
   // guards only its category buttons with it).
   bool lockGuardsSteps = true;
-  // The ball game's level button: it pauses all audio at once and leaves
-  // `Leaving` clear while its pop-up is on its way.
+  // The ball game's level button: it pauses all audio at once, before its
+  // pop-up is on its way, and nothing resumes it.
   bool levelButtonPausesAudio = false;
 };
 
@@ -129,17 +131,21 @@ class LevelScene : public engine::Layer {
   // A new layer of the level's class, made and initialised without throwing.
   template <class View>
   static View* makeLayer();
-  // A scene named `className` holding a new layer, or no layer when that fails.
+  // A scene named `className` holding a new layer; null when the layer
+  // cannot be made.
   template <class View>
   static engine::Scene* makeScene(const char* className);
   // Moves on to sub-scene `next`: sets `Leaving` and `RSCENE_NO` and replaces
   // the running scene with a new one of the level's class, through a fade.
+  // When that scene cannot be made the level stays as it was.
   template <class View>
   void moveToSubScene(int next, double fade = 0.5);
 
   // --- What the level supplies. ---
   // Creation step 8: the level's nodes, the background first.
   virtual void buildContent() = 0;
+  // The nodes a level builds after its corner buttons (the rubbing bar).
+  virtual void buildAfterCorners() {}
   // Arms the step `StepNo` names; `StepLock` is already clear.
   virtual void AllTouchSet() = 0;
   // Runs in the callback that resumes all audio 0.5 s after creation.
@@ -175,6 +181,7 @@ class LevelScene : public engine::Layer {
   void levelNext(engine::Node* nextOn = nullptr);
   // Leaves the level for a new scene of another class, by its name in the
   // scene table: sets `Leaving` and replaces the running scene through a fade.
+  // When that scene cannot be made the level stays as it was.
   void moveToScene(const char* className, double fade = 0.5);
   // A new scene of the class pushed over the level, as the pop-ups come.
   void pushPopup(const char* className);
@@ -197,8 +204,9 @@ class LevelScene : public engine::Layer {
   void cheer();
   void nextEntrance();
 
-  void leaveFor(int subScene);
-  static void replaceWith(engine::Scene* scene, double fade);
+  void moveToSubScene(int next, double fade, engine::Scene* (*make)(const char* className));
+  // Sets `Leaving` and replaces the running scene through a fade.
+  void leaveWith(engine::Scene* scene, double fade);
 
   LevelVariant variant_;
   engine::Size visibleSize_;
@@ -219,15 +227,16 @@ View* LevelScene::makeLayer() {
 
 template <class View>
 void LevelScene::moveToSubScene(int next, double fade) {
-  leaveFor(next);
-  replaceWith(makeScene<View>(variant_.sceneName), fade);
+  moveToSubScene(next, fade, &makeScene<View>);
 }
 
 template <class View>
 engine::Scene* LevelScene::makeScene(const char* className) {
+  // Without its layer there is no scene: the caller keeps the running one.
+  auto* layer = makeLayer<View>();
+  if (layer == nullptr) return nullptr;
   auto* scene = engine::Scene::create(className);
-  if (scene == nullptr) return nullptr;
-  if (auto* layer = makeLayer<View>()) scene->addChild(layer);
+  if (scene != nullptr) scene->addChild(layer);
   return scene;
 }
 

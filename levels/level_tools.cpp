@@ -117,9 +117,10 @@ bool follow(LevelScene& scene, DragTool& tool, engine::Vec2 point, engine::Node*
 }
 
 bool dragTo(LevelScene& scene, DragTool& tool, engine::Vec2 point, engine::Node* target,
-            engine::Node* probe, engine::Vec2 probeOffset) {
+            engine::Node* probe, engine::Vec2 probeOffset, DropBy by) {
   if (!follow(scene, tool, point, probe, probeOffset)) return false;
-  if (!boxesMeet(probe != nullptr ? probe : dragged(tool), target)) return false;
+  const bool byProbe = probe != nullptr && by == DropBy::Probe;
+  if (!boxesMeet(byProbe ? probe : dragged(tool), target)) return false;
   tool.dragging = false;
   return true;
 }
@@ -212,7 +213,7 @@ bool dragStepMoved(LevelScene& scene, std::span<DragStep> rows, int step, engine
     // A tool with several targets follows once and is tested against each.
     if (row.tool != followed) follow(scene, *row.tool, point, row.probe, row.probeOffset);
     followed = row.tool;
-    const bool byProbe = row.probe != nullptr && !row.ownBox;
+    const bool byProbe = row.probe != nullptr && row.by == DropBy::Probe;
     if (!boxesMeet(byProbe ? row.probe : dragged(*row.tool), row.target)) continue;
     row.tool->dragging = false;
     row.dropped();

@@ -104,11 +104,15 @@ bool pickUp(LevelScene& scene, DragTool& tool, engine::Vec2 point, uint8_t code,
 // offset) follows the finger. True while the flag is set.
 bool follow(LevelScene& scene, DragTool& tool, engine::Vec2 point, engine::Node* probe = nullptr,
             engine::Vec2 probeOffset = {});
+// Which box meets the target in a drop test: the probe's when a probe
+// follows, or the dragged node's own while the probe only trails the finger.
+enum class DropBy { Probe, Tool };
 // `follow`, then the drop test of the probe (or the dragged node) against the
 // target. True on the move that drops, with the flag already cleared so that
 // the drop happens once.
 bool dragTo(LevelScene& scene, DragTool& tool, engine::Vec2 point, engine::Node* target,
-            engine::Node* probe = nullptr, engine::Vec2 probeOffset = {});
+            engine::Node* probe = nullptr, engine::Vec2 probeOffset = {},
+            DropBy by = DropBy::Probe);
 
 // The tail of a drop's sequence: back home in 0.5 s; a copy is parked and its
 // tray picture shown again. `then` moves the scene on.
@@ -134,13 +138,13 @@ struct DragStep {
   std::string picture{};
   std::function<void()> picked{};
   // The drop: the box met by the probe at its offset, or by the dragged node
-  // when there is no probe or the probe only follows (`ownBox`);
-  // `armDragStep` puts the box at `at`.
+  // when there is no probe or `by` says so; `armDragStep` puts the box at
+  // `at`.
   engine::Node* target = nullptr;
   engine::Vec2 at{};
   engine::Node* probe = nullptr;
   engine::Vec2 probeOffset{};
-  bool ownBox = false;
+  DropBy by = DropBy::Probe;
   // What follows the drop; the drag flag is already clear.
   std::function<void()> dropped{};
   // The missed drop, as `missedDrop` takes it, and what else it does.

@@ -57,10 +57,13 @@ void deliver(void (VessoraRewardListener::*event)()) {
   }
 }
 
+// Null when the layer cannot be made, so the caller keeps the running scene.
 template <class T>
 engine::Scene* sceneHolding(const char* name) {
+  auto* layer = T::create();
+  if (layer == nullptr) return nullptr;
   auto* scene = engine::Scene::create(name);
-  if (auto* layer = T::create(); scene && layer) scene->addChild(layer);
+  if (scene != nullptr) scene->addChild(layer);
   return scene;
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/director.h"
 #include "engine/node.h"
-#include "engine/runner.h"
+#include "engine/registry.h"
 #include "shell/bridges.h"
 #include "shell/globals.h"
 #include "shell/music.h"

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/runner.h"
+#include "engine/registry.h"
 
 #define BRINLOFT_DEFINE_GLOBAL(type, name, start) type name = start;
 BRINLOFT_GLOBALS(BRINLOFT_DEFINE_GLOBAL)

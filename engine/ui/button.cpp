@@ -1,5 +1,6 @@
 #include "engine/ui/button.h"
 
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/sprite.h"
@@ -51,6 +52,11 @@ void Button::onPressStateChanged() {
     setScale(baseScaleX_, baseScaleY_);
     zoomed_ = false;
   }
+}
+
+void Button::describe(nlohmann::json& out) const {
+  Widget::describe(out);
+  out["file"] = normal_;
 }
 
 void Button::draw(Renderer& renderer, const Transform& world) const {

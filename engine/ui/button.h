@@ -31,6 +31,8 @@ class Button : public Widget {
   void draw(Renderer& renderer, const Transform& world) const override;
   [[nodiscard]] const char* typeName() const override { return "button"; }
   [[nodiscard]] std::string fileName() const override { return normal_; }
+  // The normal picture as `file`, as a sprite's, so a dump shows which picture each button shows.
+  void describe(nlohmann::json& out) const override;
 
  protected:
   Button(std::string normal, std::string pressed, std::string disabled);

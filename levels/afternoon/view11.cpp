@@ -65,10 +65,9 @@ void View11::buildContent() {
   if (subScene_ == 1) buildAmbulance();
   probe_ = levels::makeFingerProbe(this);
   targetBox_ = levels::makeTargetBox(this);
-  // Built before the corner buttons rather than after them; both lie at
-  // orders of their own, so nothing is drawn differently.
-  levels::makeRubbingBar(this, rubbing_, kRubbingBarOrder);
 }
+
+void View11::buildAfterCorners() { levels::makeRubbingBar(this, rubbing_, kRubbingBarOrder); }
 
 void View11::buildAmbulance() {
   addBackground("KVT_010622_V11BG.png");

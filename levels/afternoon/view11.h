@@ -45,6 +45,7 @@ class View11 : public levels::LevelScene {
   View11();
 
   void buildContent() override;
+  void buildAfterCorners() override;
   void AllTouchSet() override;
   void stepTouchBegan(engine::Vec2 point) override;
   void stepTouchMoved(engine::Vec2 point) override;

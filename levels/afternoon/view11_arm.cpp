@@ -24,6 +24,8 @@ using engine::Vec2;
 
 namespace {
 
+// The finger probe trails most tools while their own box meets the target.
+constexpr auto kOwnBox = levels::DropBy::Tool;
 constexpr Vec2 kCentre{384, 512};
 constexpr Vec2 kBloodSpot{543, 441};
 constexpr Vec2 kCutLineSpot{430, 534};
@@ -308,21 +310,21 @@ void View11::armTouchMoved(Vec2 point) {
         levels::Rubbed::Done) {
       bloodWiped();
     }
-  } else if (levels::dragTo(*this, syringe_, point, targetBox_)) {
+  } else if (levels::dragTo(*this, syringe_, point, targetBox_, probe_, {}, kOwnBox)) {
     inject();
   } else if (levels::follow(*this, scanner_, point, probe_)) {
     scan(point);
-  } else if (levels::dragTo(*this, marker_, point, cutLine_)) {
+  } else if (levels::dragTo(*this, marker_, point, cutLine_, probe_, {}, kOwnBox)) {
     drawCutLine();
-  } else if (levels::dragTo(*this, scalpel_, point, cutLine_)) {
+  } else if (levels::dragTo(*this, scalpel_, point, cutLine_, probe_, {}, kOwnBox)) {
     cutOpen();
-  } else if (levels::dragTo(*this, plucker_, point, cutPicture_)) {
+  } else if (levels::dragTo(*this, plucker_, point, cutPicture_, probe_, {}, kOwnBox)) {
     openCut();
-  } else if (levels::dragTo(*this, boneTool1_, point, targetBox_)) {
+  } else if (levels::dragTo(*this, boneTool1_, point, targetBox_, probe_, {}, kOwnBox)) {
     takeBoneOut();
-  } else if (levels::dragTo(*this, boneTool2_, point, targetBox_)) {
+  } else if (levels::dragTo(*this, boneTool2_, point, targetBox_, probe_, {}, kOwnBox)) {
     putBoneIn();
-  } else if (levels::dragTo(*this, needle_, point, targetBox_)) {
+  } else if (levels::dragTo(*this, needle_, point, targetBox_, probe_, {}, kOwnBox)) {
     placeNeedle();
   } else if (levels::dragTo(*this, creamTube_, point, targetBox_)) {
     creamArm();

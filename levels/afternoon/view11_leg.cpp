@@ -129,7 +129,7 @@ void View11::legTouchMoved(Vec2 point) {
         levels::Rubbed::Done) {
       legWiped();
     }
-  } else if (levels::dragTo(*this, dropper_, point, smallCut_)) {
+  } else if (levels::dragTo(*this, dropper_, point, smallCut_, probe_, {}, levels::DropBy::Tool)) {
     dropCream();
   } else if (levels::fingerFollow(*this, rubbing_, point, probe_)) {
     const levels::RubStep creamRub{

@@ -52,9 +52,6 @@ void View12::buildContent() {
   lamp_.probe = probe_;
   finishClock();
   finishLamp();
-  // Built before the corner buttons rather than after them; both lie at
-  // orders of their own, so nothing is drawn differently.
-  levels::makeRubbingBar(this, rubbing_);
   dustRub_ = {
       .sound = "KVT_010622_CMNTowelRubSnd.mp3",
       .barStep = view12::kRub.bar,
@@ -63,6 +60,8 @@ void View12::buildContent() {
       .barUpDelay = 0,
   };
 }
+
+void View12::buildAfterCorners() { levels::makeRubbingBar(this, rubbing_); }
 
 void View12::buildRoom() {
   addBackground("KVT_010622_V12BG.png");

@@ -36,6 +36,7 @@ class View12 : public levels::LevelScene {
   enum LampTool : size_t { kLampDriver, kSocketTool, kLampTightener };
 
   void buildContent() override;
+  void buildAfterCorners() override;
   void AllTouchSet() override;
   void stepTouchBegan(engine::Vec2 point) override;
   void stepTouchMoved(engine::Vec2 point) override;

@@ -57,7 +57,7 @@ void View12::finishClock() {
        .target = targetBox_,
        .at = kDialSpot,
        .probe = probe_,
-       .ownBox = true,
+       .by = levels::DropBy::Tool,
        .dropped = [this] { fitHand(); }},
       {.step = 6,
        .tool = &clockTools_[kGlass],

@@ -107,11 +107,11 @@ void View14::createPollBody() {
   targetBody_ = addBox(*world_, 5, 5, {175, 650}, 0, 0);
 }
 
-void View14::defineBall() {
+b2Body* View14::defineBall() {
   ballDef_.type = b2_dynamicBody;
   ballDef_.userData.pointer = reinterpret_cast<uintptr_t>(ball_);
   ballDef_.position = toWorld(ball_->position());
-  ballBody_ = world_->CreateBody(&ballDef_);
+  b2Body* body = world_->CreateBody(&ballDef_);
   b2CircleShape circle;
   circle.m_radius = kBallRadius / kPtm;
   b2FixtureDef fixture;
@@ -119,8 +119,9 @@ void View14::defineBall() {
   fixture.density = 10;
   fixture.friction = 0.8F;
   fixture.restitution = 0.6F;
-  ballBody_->CreateFixture(&fixture);
-  ballBody_->SetGravityScale(kBallGravityScale);
+  body->CreateFixture(&fixture);
+  body->SetGravityScale(kBallGravityScale);
+  return body;
 }
 
 void View14::update(float dt) {
@@ -149,18 +150,18 @@ b2Vec2 View14::throwVelocity(int32_t x, int32_t y) const {
 }
 
 void View14::simulateTrajectory(b2Vec2 velocity) {
-  defineBall();
-  ballBody_->SetLinearVelocity(velocity);
+  b2Body* preview = defineBall();
+  preview->SetLinearVelocity(velocity);
   for (auto* dot : dots_) {
     stepWorld(lastFrameTime_);
-    dot->setPosition(toScene(ballBody_->GetPosition()));
+    dot->setPosition(toScene(preview->GetPosition()));
     world_->ClearForces();
   }
-  world_->DestroyBody(ballBody_);
-  ballBody_ = nullptr;
+  world_->DestroyBody(preview);
 }
 
 void View14::stepTouchBegan(engine::Vec2 point) {
+  aiming_ = true;
   startX_ = static_cast<int32_t>(point.x);
   startY_ = static_cast<int32_t>(point.y);
   if (ballBody_ != nullptr) {
@@ -173,13 +174,14 @@ void View14::stepTouchBegan(engine::Vec2 point) {
 }
 
 void View14::stepTouchMoved(engine::Vec2 point) {
-  if (StepLock) return;
+  if (!aiming_) return;
   simulateTrajectory(throwVelocity(static_cast<int32_t>(point.x), static_cast<int32_t>(point.y)));
 }
 
 void View14::stepTouchEnded(engine::Vec2 point) {
-  if (StepLock) return;
-  defineBall();
+  if (!aiming_) return;
+  aiming_ = false;
+  ballBody_ = defineBall();
   ballBody_->SetLinearVelocity(
       throwVelocity(static_cast<int32_t>(point.x), static_cast<int32_t>(point.y)));
   for (auto* dot : dots_) dot->setPosition(kFarAway);

@@ -39,7 +39,8 @@ class View14 : public levels::LevelScene, public b2ContactListener {
 
   void addWall(float halfWidth, float halfHeight, float x, float y);
   void createPollBody();
-  void defineBall();
+  // A new ball body at the ball sprite's place: the throw's or the preview's.
+  b2Body* defineBall();
   void simulateTrajectory(b2Vec2 velocity);
   // From the start point to (x, y), both truncated as the touches store them.
   [[nodiscard]] b2Vec2 throwVelocity(int32_t x, int32_t y) const;
@@ -55,11 +56,15 @@ class View14 : public levels::LevelScene, public b2ContactListener {
   float lastFrameTime_ = 0;
   int32_t hitCount_ = 0;
   bool nextScheduled_ = false;
+  // Set by a touch that began as an aim (after the opening lock, past the
+  // buttons and `Leaving`): only such a touch previews and throws.
+  bool aiming_ = false;
   int32_t startX_ = 0;
   int32_t startY_ = 0;
   engine::Sprite* ball_ = nullptr;
-  // The thrown ball while it exists, the preview's ball while a preview
-  // runs; null otherwise, so a destroyed body is never touched again.
+  // The thrown ball while it exists, null otherwise, so a destroyed body is
+  // never touched again. Only it counts hits: the preview's ball is another
+  // body and meets the target without a hit.
   b2Body* ballBody_ = nullptr;
   b2BodyDef ballDef_;
   b2Body* targetBody_ = nullptr;

@@ -67,10 +67,9 @@ void View2::buildContent() {
   }
   probe_ = levels::makeFingerProbe(this);
   targetBox_ = levels::makeTargetBox(this);
-  // Built before the corner buttons rather than after them; both lie at
-  // orders of their own, so nothing is drawn differently.
-  levels::makeRubbingBar(this, rubbing_);
 }
+
+void View2::buildAfterCorners() { levels::makeRubbingBar(this, rubbing_); }
 
 void View2::AllTouchSet() {
   if (StepNo <= 1) {

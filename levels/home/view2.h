@@ -27,6 +27,7 @@ class View2 : public levels::LevelScene {
   View2();
 
   void buildContent() override;
+  void buildAfterCorners() override;
   void AllTouchSet() override;
   void stepTouchBegan(engine::Vec2 point) override;
   void stepTouchMoved(engine::Vec2 point) override;

@@ -66,10 +66,9 @@ void View3::buildContent() {
   }
   probe_ = levels::makeFingerProbe(this);
   targetBox_ = levels::makeTargetBox(this);
-  // Built before the corner buttons rather than after them; both lie at
-  // orders of their own, so nothing is drawn differently.
-  levels::makeRubbingBar(this, rubbing_);
 }
+
+void View3::buildAfterCorners() { levels::makeRubbingBar(this, rubbing_); }
 
 void View3::AllTouchSet() {
   if (StepNo <= 2) {

@@ -28,6 +28,7 @@ class View3 : public levels::LevelScene {
   View3();
 
   void buildContent() override;
+  void buildAfterCorners() override;
   void onAudioResumed() override;
   void AllTouchSet() override;
   void stepTouchBegan(engine::Vec2 point) override;

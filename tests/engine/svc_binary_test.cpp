@@ -85,7 +85,7 @@ void expectNode(const json& node, std::set<std::string>& types) {
       {"label", {"text"}},
       {"skeleton", {"file", "animation", "slots"}},
       {"particle", {"file"}},
-      {"button", {"enabled"}},
+      {"button", {"enabled", "file"}},
       {"scroll", {"enabled"}},
       {"pageview", {"enabled"}},
       {"layout", {"enabled"}}};
@@ -198,6 +198,22 @@ TEST_F(BinaryTest, BadInputStopsWithStatusTwoAndSaysWhere) {
     EXPECT_NE(errors().find(c.says), std::string::npos) << errors();
     for (const json& line : trace()) EXPECT_NE(line["ev"], "dump") << "nothing after the bad line";
   }
+}
+
+TEST_F(BinaryTest, JavaAnswersThatAreNotUtf8AreTracedReplacedAndTheRunEnds) {
+  EXPECT_EQ(run("java isLoadinterstitialAd \xFENO\nwait 2\n", "--java 'isIconLoaded=\xFFYES'"), 0)
+      << errors();
+  const std::vector<json> lines = trace();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back()["ev"], "end");
+  int answers = 0;
+  for (const json& line : lines) {
+    if (line["ev"] == "java" && line["method"] == "isLoadinterstitialAd") {
+      EXPECT_EQ(line["ret"], "\xEF\xBF\xBDNO");
+      ++answers;
+    }
+  }
+  EXPECT_GT(answers, 0) << "the loading screen asks for an interstitial";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/director.h"
 #include "engine/input.h"
 #include "engine/platform/platform.h"
+#include "engine/registry.h"
 #include "engine/runner.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
@@ -149,6 +150,8 @@ TEST_F(RunnerTest, FailingLineStopsTheScriptWithItsNumberAndStatus) {
     const char* script;
     int status;
     const char* says;
+    // Frames run before the failing line; a tap is heard once a frame.
+    int frames = 0;
   };
   const Case cases[] = {
       {"wait 1\nfrobnicate\nset LEVEL_NO 9\n", 2, "line 2:"},
@@ -175,6 +178,72 @@ TEST_F(RunnerTest, FailingLineStopsTheScriptWithItsNumberAndStatus) {
     EXPECT_EQ(message.rfind(c.says, 0), 0U) << message;
     EXPECT_EQ(level_, 0) << "nothing after the failing line runs";
   }
+}
+
+// Every line is read and checked before the first one runs: a number that
+// does not fit its command, or a bad line far down, runs nothing at all
+// (status 2). A point that no finger can reach is found when its line runs
+// (status 1), and queues nothing.
+TEST_F(RunnerTest, ScriptThatDoesNotReadOrReachRunsNothing) {
+  std::string late;
+  for (int i = 0; i < 499; ++i) late += "frames 1\n";
+  late += "tap ten 10\n";
+  struct Case {
+    std::string script;
+    int status;
+    const char* says;
+    // Frames run before the failing line; a tap is heard once a frame.
+    int frames = 0;
+  };
+  const Case cases[] = {
+      {"frames 4294967296\n", 2, "line 1: 'frames'"},
+      {"frames 2147483648\n", 2, "line 1: 'frames'"},
+      {"wait 1e9\n", 2, "line 1: 'wait'"},
+      {"wait nan\n", 2, "line 1: 'wait'"},
+      {"drag 0 0 100 100 0 1000000\n", 2, "line 1: 'drag'"},
+      {"drag 0 0 100 100 1e9\n", 2, "line 1: 'drag'"},
+      {"tap 1e39 100\n", 2, "line 1: 'tap'"},
+      {"tap 100 1e30\n", 2, "line 1: 'tap'"},
+      {"down inf 0\n", 2, "line 1: 'down'"},
+      {"up 0 -1e7\n", 2, "line 1: 'up'"},
+      {"move-on ball.png 1 nan 0\n", 2, "line 1: 'move-on'"},
+      {"tap-on ball.png 0\n", 2, "line 1: 'tap-on'"},
+      {"tap-on ball.png 99999999999999999999\n", 2, "line 1: 'tap-on'"},
+      {"drag-on ball.png 1 ball.png 1 inf\n", 2, "line 1: 'drag-on'"},
+      {"wait 1\nfrobnicate\n", 2, "line 2: unknown command 'frobnicate'"},
+      {"wait 1\nopen Nowhere\n", 2, "line 2: 'open'"},
+      {"wait 1\nset NOPE 1\n", 2, "line 2: 'set'"},
+      {late, 2, "line 500: 'tap'"},
+      {"move-on ball.png 1 100000 0\n", 1, "line 1: ball.png 1 is at (100300, 400), outside"},
+      {"tap-on ball.png 1\nmove-on ball.png 1 0 -500\n", 1, "line 2: ball.png 1 is at (300, -100)",
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script.substr(0, 40));
+    touches.clear();
+    Session session(headless());
+    BoardApp app;
+    session.launch(app);
+    std::string message;
+    EXPECT_EQ(session.runScript(c.script, message), c.status);
+    EXPECT_EQ(message.rfind(c.says, 0), 0U) << message;
+    EXPECT_NEAR(Director::instance().time(), c.frames / 60.0, 1e-9);
+    EXPECT_EQ(touches.size(), static_cast<size_t>(c.frames));
+  }
+}
+
+TEST_F(RunnerTest, NumbersAtTheirBoundsAreTaken) {
+  Session session(headless());
+  BoardApp app;
+  session.launch(app);
+  std::string message;
+  ASSERT_EQ(session.runScript("frames 0\ndrag 0 0 1 1 0 10000\ntap 1000000 -1000000\n", message), 0)
+      << message;
+  // All 10000 moves fall into the frame of the up.
+  ASSERT_EQ(touches.size(), 10004U);
+  EXPECT_EQ(touches[10001], "ended 1 1");
+  EXPECT_EQ(touches[10002], "began 1e+06 -1e+06");
+  EXPECT_NEAR(Director::instance().time(), 4.0 / 60, 1e-9);
 }
 
 TEST_F(RunnerTest, RunWritesTheTraceFileAndEndsIt) {

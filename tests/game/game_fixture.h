@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -18,6 +16,7 @@
 #include "engine/director.h"
 #include "engine/node.h"
 #include "engine/platform/platform.h"
+#include "engine/registry.h"
 #include "engine/runner.h"
 #include "engine/scene.h"
 #include "engine/trace.h"
@@ -61,12 +60,20 @@ class GameTest : public ::testing::Test {
     EXPECT_EQ(session_->runScript(script, message), 0) << message;
   }
   void wait(double seconds) { session_->advance(seconds); }
-  void tap(float x, float y) { play("tap " + std::to_string(x) + " " + std::to_string(y)); }
+  // The player's hand, in design points.
+  void tap(float x, float y) { session_->tap({x, y}); }
   void drag(float x1, float y1, float x2, float y2, double seconds) {
-    play("drag " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) + " " +
-         std::to_string(y2) + " " + std::to_string(seconds));
+    session_->drag({x1, y1}, {x2, y2}, seconds);
   }
-  void back() { play("key back"); }
+  void back() { session_->back(); }
+  // A tap on the k-th (from 1) node showing `file`; one that is missing or
+  // out of a finger's reach fails the test.
+  void tapOn(const std::string& file, int k = 1) {
+    std::string message;
+    EXPECT_TRUE(session_->tapOn(file, k, message)) << message;
+  }
+  // Replaces the running scene with a new one of that class and lets it enter.
+  void open(const std::string& scene) { EXPECT_TRUE(session_->open(scene)) << scene; }
 
   // The trace events of one kind ("audio", "java", "scene", ...), in order.
   static std::vector<nlohmann::json> events(const std::string& ev) {
@@ -83,22 +90,14 @@ class GameTest : public ::testing::Test {
     return scene ? scene->className() : std::string();
   }
 
-  // Nodes of the running scene showing `file`, in creation order.
+  // Nodes of the running scene showing `file`, in creation order, as a
+  // finger finds them.
   static std::vector<engine::Node*> nodesWithFile(const std::string& file) {
-    std::vector<engine::Node*> out;
-    std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
-      if (node->fileName() == file) out.push_back(node);
-      for (auto* child : node->children()) walk(child);
-    };
-    if (auto* scene = engine::Director::instance().runningScene()) walk(scene);
-    std::sort(out.begin(), out.end(),
-              [](engine::Node* a, engine::Node* b) { return a->serial() < b->serial(); });
-    return out;
+    return engine::nodesShowing(file);
   }
   // The k-th (from 1) node showing `file`, or null.
-  static engine::Node* nodeWithFile(const std::string& file, size_t k = 1) {
-    auto nodes = nodesWithFile(file);
-    return k >= 1 && k <= nodes.size() ? nodes[k - 1] : nullptr;
+  static engine::Node* nodeWithFile(const std::string& file, int k = 1) {
+    return engine::nodeShowing(file, k);
   }
 
   engine::Session& session() { return *session_; }

@@ -2,7 +2,9 @@
 // chair (steps 0 to 4) and the arm on the bed (steps 5 to 22), each to the
 // ride home, with the releases that send a tool back.
 #include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/clipping_node.h"
 #include "engine/node.h"
@@ -258,6 +260,43 @@ TEST_F(TreatmentTest, LegTreatmentPlaysToTheRideHome) {
   wait(4);
   expectHospitalEnd(dropped + 0.5 + 0.7);
   EXPECT_EQ(plays("ZoomOut1.mp3"), 1U);
+}
+
+TEST_F(TreatmentTest, TheFingerProbeFollowsTheFingerOfToolsThatDropByTheirOwnBox) {
+  struct Case {
+    const char* name;
+    int surgery;
+    std::function<void()> reachStep;
+    std::function<engine::Node*()> trayPicture;
+  };
+  const std::vector<Case> cases = {
+      {"arm step 7, the syringe", 1, [&] { playArmUntil(7); }, [] { return armPicture(2); }},
+      {"leg step 2, the dropper", 2,
+       [&] {
+         dragOnto(centreOf(node("KVT_010622_V11S2PTool1.png")), {472 + 90, 294 - 60});
+         wait(1.51 + kFrame);
+         down(centreOf(node("KVT_010622_V11S2PTool2.png")));
+         rubAt({384, 554}, 123);
+         up();
+         wait(2.0 + kFrame);
+       },
+       [] { return node("KVT_010622_V11S2PTool3.png"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    openTreatment(c.surgery);
+    c.reachStep();
+    engine::Node* picture = c.trayPicture();
+    ASSERT_EQ(picture->opacity(), 254);
+    auto* probe = node("CloseNormal.png", 1);
+    down(centreOf(picture));
+    for (const Vec2 finger : {Vec2{650, 850}, Vec2{700, 760}}) {
+      move(finger);
+      EXPECT_NEAR(probe->position().x, finger.x, 0.01F);
+      EXPECT_NEAR(probe->position().y, finger.y, 0.01F);
+    }
+    up();
+  }
 }
 
 TEST_F(TreatmentTest, LegReleasesSendToolsBackAndKeepTheRub) {

@@ -1,4 +1,5 @@
 // The ball game played as a player plays it: pulls, throws, hits and Next.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engine/node.h"
 #include "engine/particle_system.h"
 #include "engine/skeleton.h"
+#include "levels/afternoon/view14.h"
 #include "shell/globals.h"
 #include "tests/game/level_fixture.h"
 
@@ -109,7 +111,7 @@ TEST_F(Level14Test, AThrowFliesOppositeThePullUnderTenfoldGravity) {
     move(kGrip + c.pull);
     up();
     EXPECT_EQ(child()->currentAnimation(1), "Ball_idle") << c.what;
-    play("frames 5");
+    session().frames(5);
     // Six frames of 1/60 s: 31.25 m/s per 100 points of pull, 3200 points/s^2
     // downward, stepped as the world steps.
     const int n = 6;
@@ -136,7 +138,7 @@ TEST_F(Level14Test, TheDotsShowTheFlightFrameByFrameAndLeaveOnRelease) {
   for (size_t k = 1; k <= 20; ++k) {
     expectAt(dot(k), kFarAway, 0, "dot after the release");
     expectAt(ball(), path[k - 1], 0.01F, "ball after frame " + std::to_string(k));
-    play("frames 1");
+    session().frames(1);
   }
 }
 
@@ -229,14 +231,74 @@ TEST_F(Level14Test, TheBackKeyBringsThePausePopUpAtAnyMoment) {
   wait(0.3);
   backPausesAndPushes("while the ball flies");
   closePopUp();
+}
 
-  // The level button pauses all audio at once and leaves `Leaving` clear, so
-  // the back key is not held back while the button's own push is on its way.
+TEST_F(Level14Test, TheLevelButtonsWaitTakesNoAimAndNoSecondPopUp) {
+  openLevel14();
   clearTrace();
+  const double pressed = now();
   tapAt({60, static_cast<float>(950 + BtnPosI5)});
-  EXPECT_EQ(audio("pauseAll").size(), 1U);
-  EXPECT_TRUE(sceneOps("push").empty());
-  backPausesAndPushes("during the level button's 0.2 s");
+  ASSERT_FALSE(events("audio").empty());
+  EXPECT_EQ(events("audio")[0]["op"], "pauseAll");
+
+  // Within the 0.2 s: the ball does not jump to the hand, nothing previews
+  // or throws, and the back key brings no pop-up of its own.
+  down(kGrip);
+  move(kGrip + kScoringPull);
+  up();
+  back();
+  expectAt(ball(), kFarAway, 0, "ball after a touch in the wait");
+  expectAt(dot(1), {0, 0}, 0, "dots after a touch in the wait");
+  waitUntil(pressed + 0.3);
+  const auto pushes = sceneOps("push");
+  ASSERT_EQ(pushes.size(), 1U);
+  EXPECT_EQ(pushes[0]["name"], "Ad_Popup");
+  EXPECT_NEAR(at(pushes[0]) - pressed, 0.2, 1.5 * kFrame);
+  // The pop-up pauses again as it opens; before it only the press did.
+  const auto pauses = audio("pauseAll");
+  EXPECT_EQ(std::count_if(pauses.begin(), pauses.end(),
+                          [&](const nlohmann::json& e) { return at(e) < at(pushes[0]); }),
+            1);
+  EXPECT_TRUE(audio("resumeAll").empty());
+
+  // Once the pop-up is closed the field takes aims again.
+  engine::Director::instance().popScene();
+  wait(0.1);
+  down(kGrip);
+  expectAt(ball(), {636, 507}, 0, "ball at the hand after the pop-up");
+  up();
+}
+
+TEST_F(Level14Test, ATouchBegunInTheOpeningLockIsNoAim) {
+  clearTrace();
+  open("View14");
+  const double opened = now();
+  waitUntil(opened + 0.3);
+  down(kGrip);
+  waitUntil(opened + 0.6);
+  move(kGrip + kScoringPull);
+  for (size_t k = 1; k <= 20; ++k) expectAt(dot(k), {0, 0}, 0, "dot " + std::to_string(k));
+  up();
+  wait(2);
+  expectAt(ball(), kFarAway, 0, "ball after the release");
+  EXPECT_TRUE(contactTimes().empty());
+}
+
+TEST_F(Level14Test, APreviewThroughTheTargetCountsNoHitAndLeavesItOn) {
+  openLevel14();
+  down(kGrip);
+  // A long frame stretches the preview's twenty steps to 0.9 s; this pull's
+  // path then meets the target near its end.
+  dynamic_cast<View14*>(layer())->update(0.045F);
+  move(kGrip + Vec2{134, -186});
+  EXPECT_TRUE(contactTimes().empty());
+  EXPECT_EQ(rewardSounds(), 0U);
+
+  // The target is still on: the throw of the same touch counts its hit.
+  move(kGrip + kScoringPull);
+  up();
+  wait(3);
+  EXPECT_EQ(contactTimes().size(), 1U);
 }
 
 TEST_F(Level14Test, NextLeadsToLevelElevenThroughTheLoadingScreen) {

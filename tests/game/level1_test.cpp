@@ -5,7 +5,7 @@
 #include "engine/director.h"
 #include "engine/node.h"
 #include "engine/particle_system.h"
-#include "engine/runner.h"
+#include "engine/registry.h"
 #include "engine/skeleton.h"
 #include "shell/globals.h"
 #include "tests/game/level_fixture.h"
@@ -33,7 +33,7 @@ class Level1Test : public LevelFixture {
   // Runs frames up to the one `seconds` after `from`.
   void runUntil(double from, double seconds) {
     const long frames = std::lround((from + seconds - now()) / kFrame);
-    if (frames > 0) play("frames " + std::to_string(frames));
+    if (frames > 0) session().frames(static_cast<int>(frames));
   }
 };
 
@@ -66,7 +66,7 @@ TEST_F(Level1Test, PlayedFromCreationToNext) {
   EXPECT_EQ(stops[1]["id"], alarm[0]["id"]);
   EXPECT_NEAR(at(stops[1]) - t0, 6.4, 1e-6);
 
-  play("frames 1");
+  session().frames(1);
   EXPECT_NEAR(now() - t0, 6.9167, 1e-4);
   EXPECT_EQ(curtain1()->opacity(), 254);
   EXPECT_TRUE(hasHint(layer()));
@@ -225,7 +225,7 @@ TEST_P(Level1WayInTest, ReachesLevel1FromTheStrip) {
   }
   play(std::string("expect-scene ") + c.scene);
   clearTrace();
-  play("tap-on LS_Levels1_1.png");
+  tapOn("LS_Levels1_1.png");
   wait(0.6);
   EXPECT_EQ(sceneName(), "View1");
   EXPECT_EQ(LEVEL_NO, 1);
@@ -248,7 +248,7 @@ TEST_F(Level1FrontEndTest, LeftThroughThePausePopUpsNoAndYes) {
   wait(0.3);
   play("expect-scene Ad_Popup");
   wait(1);
-  play("tap-on AdPopupNo.png");
+  tapOn("AdPopupNo.png");
   wait(0.8);
   EXPECT_EQ(sceneName(), "View1");
   // It goes on where it stood: the alarm comes 1.8 s of level time after the pop.
@@ -259,7 +259,7 @@ TEST_F(Level1FrontEndTest, LeftThroughThePausePopUpsNoAndYes) {
 
   tapOn("UI_Level.png");
   wait(0.3);
-  play("tap-on AdPopupYes.png");
+  tapOn("AdPopupYes.png");
   wait(0.1);
   EXPECT_EQ(sceneName(), "LevelScreen");
 }

@@ -299,7 +299,7 @@ TEST_F(Level4Test, ChosenOutfitDressesTheChildOfLevel5) {
   for (int i = 0; i < 30 && sceneName() != "View5"; ++i) wait(1);
   ASSERT_EQ(sceneName(), "View5");
   clearTrace();
-  play("dump");
+  session().dump();
   const auto dumps = events("dump");
   ASSERT_EQ(dumps.size(), 1U);
   const nlohmann::json* child = nullptr;

@@ -12,7 +12,7 @@
 
 #include "engine/assets.h"
 #include "engine/geometry.h"
-#include "engine/runner.h"
+#include "engine/registry.h"
 #include "engine/scene.h"
 #include "engine/skeleton.h"
 #include "shell/globals.h"
@@ -41,7 +41,6 @@ class LevelFixture : public GameTest {
     if (!childAssets_.empty()) std::filesystem::remove_all(childAssets_);
   }
 
-  void open(const std::string& scene) { play("open " + scene); }
   // Opens `view` as sub-scene `n`; the time its first frame ran.
   double openSubScene(const std::string& view, int n) {
     RSCENE_NO = n;
@@ -64,7 +63,7 @@ class LevelFixture : public GameTest {
   }
 
   // The k-th (from 1) node showing `file`; a missing one fails the test.
-  static engine::Node* node(const std::string& file, size_t k = 1) {
+  static engine::Node* node(const std::string& file, int k = 1) {
     engine::Node* found = nodeWithFile(file, k);
     EXPECT_NE(found, nullptr) << file << " " << k;
     return found;
@@ -84,14 +83,13 @@ class LevelFixture : public GameTest {
     return layer()->convertToNodeSpace(space->convertToWorldSpace(node->boundingBox().center()));
   }
 
-  void down(engine::Vec2 p) { raw("down", p); }
-  void move(engine::Vec2 p) { raw("move", p); }
-  void up() { play("up"); }
+  void down(engine::Vec2 p) { session().down(world(p)); }
+  void move(engine::Vec2 p) { session().move(world(p)); }
+  void up() { session().up(); }
   void tapAt(engine::Vec2 p) {
     down(p);
     up();
   }
-  void tapOn(const std::string& file, size_t k = 1) { tapAt(centreOf(nodeWithFile(file, k))); }
 
   static double now() { return engine::Director::instance().time(); }
   // The time of a trace event.
@@ -155,9 +153,4 @@ class LevelFixture : public GameTest {
 
  private:
   std::filesystem::path childAssets_;
-
-  void raw(const char* command, engine::Vec2 inLayer) {
-    const engine::Vec2 w = world(inLayer);
-    play(std::string(command) + " " + std::to_string(w.x) + " " + std::to_string(w.y));
-  }
 };

@@ -6,9 +6,11 @@
 #include "engine/assets.h"
 #include "engine/director.h"
 #include "engine/node.h"
+#include "engine/runner.h"
 #include "engine/skeleton.h"
 #include "levels/level_scene.h"
 #include "shell/globals.h"
+#include "shell/launcher.h"
 #include "tests/game/level_fixture.h"
 
 namespace {
@@ -207,7 +209,7 @@ TEST_F(LevelFrameTest, BackKeyDuringAPendingPushBringsNoSecondPopUp) {
   }
 }
 
-TEST_F(LevelFrameTest, BallGameRowHasTwoButtonsAndALevelButtonThatPausesAtOnce) {
+TEST_F(LevelFrameTest, BallGameRowHasTwoButtonsAndALevelButtonThatPausesAtOnceAndLeaves) {
   open("TestLevelTwoButtons");
   EXPECT_EQ(nodeWithFile("UI_MoreGames.png"), nullptr);
   EXPECT_EQ(nodeWithFile("NewGameIcon.png"), nullptr);
@@ -221,15 +223,70 @@ TEST_F(LevelFrameTest, BallGameRowHasTwoButtonsAndALevelButtonThatPausesAtOnce) 
   ASSERT_EQ(paused.size(), 1U);
   EXPECT_EQ(events("audio")[0]["op"], "pauseAll");  // before the press sound
   EXPECT_TRUE(sceneOps("push").empty());
-  // `Leaving` stays clear: the armed node still takes a tap before the push.
+  // `Leaving` holds for the wait: the armed node takes no tap and the back
+  // key brings no second pop-up.
   tapOn("TL_Tap.png");
-  EXPECT_EQ(tapNode()->opacity(), 253);
+  EXPECT_EQ(tapNode()->opacity(), 254);
+  back();
   wait(0.2);
   ASSERT_EQ(sceneOps("push").size(), 1U);
   EXPECT_NEAR(sceneOps("push")[0]["t"].get<double>() - paused[0]["t"].get<double>(), 0.2, 1e-6);
   engine::Director::instance().popScene();
   wait(0.1);
   EXPECT_EQ(nodeWithFile("UI_Level.png")->opacity(), 255);
+  EXPECT_TRUE(audio("resumeAll").empty());
+  tapOn("TL_Tap.png");
+  EXPECT_EQ(tapNode()->opacity(), 253);
+}
+
+TEST_F(LevelFrameTest, ASceneWhoseLayerCannotBeMadeLeavesTheStackAsItWas) {
+  auto& director = engine::Director::instance();
+  auto& registry = engine::Registry::instance();
+  registry.addScene("View2", [] { return TestLevel::createUnbuildable("View2"); });
+  EXPECT_EQ(registry.makeScene("View2"), nullptr);
+
+  struct Case {
+    const char* name;
+    // The scene pushed over the test level, and what asks for the new scene.
+    const char* over;
+    std::function<void()> ask;
+  };
+  const std::vector<Case> cases = {
+      {"a level's move to its next sub-scene", "TestLevelMovingOn",
+       [&] {
+         tapAt({300, 500});
+       }},
+      {"a level launch", "Ad_Popup",
+       [&] {
+         LEVEL_NO = 2;
+         EXPECT_FALSE(shell::launchLevel());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open("TestLevel");
+    director.pushScene(registry.makeScene(c.over));
+    wait(0.6);
+    RSCENE_NO = 1;
+    const std::vector<engine::Scene*> before = director.stack();
+    ASSERT_EQ(before.size(), 2U);
+    clearTrace();
+    c.ask();
+    wait(1);
+    EXPECT_EQ(director.stack(), before);
+    EXPECT_TRUE(sceneOps("replace").empty());
+    EXPECT_EQ(RSCENE_NO, 1);
+    director.popScene();
+    wait(0.1);
+  }
+
+  // The level that could not move on is not left behind: it still answers.
+  open("TestLevelMovingOn");
+  wait(0.6);
+  tapAt({300, 500});
+  clearTrace();
+  back();
+  EXPECT_EQ(sceneOps("push").size(), 1U);
 }
 
 TEST_F(LevelFrameTest, AnimationLengthsAreZeroWhenMissingAndNeverNegative) {

@@ -67,15 +67,15 @@ TEST_F(LevelToolsTest, PickUpReleasedWithoutMoveGlidesHomeAndReArms) {
   EXPECT_FALSE(tool()->isVisible());
   EXPECT_EQ(hand()->position(), home + (Vec2{10, 5}));
   up();
-  play("frames 15");
+  session().frames(15);
   EXPECT_NE(hand()->position(), home);
   EXPECT_FALSE(tool()->isVisible());
-  play("frames 15");  // 0.5 s: home, the tray picture back
+  session().frames(15);  // 0.5 s: home, the tray picture back
   EXPECT_EQ(hand()->position(), (Vec2{100000, 100000}));
   EXPECT_TRUE(tool()->isVisible());
   EXPECT_EQ(tool()->opacity(), 253);
   EXPECT_FALSE(hasHint(layer()));
-  play("frames 1");  // 0.51 s: armed again
+  session().frames(1);  // 0.51 s: armed again
   EXPECT_EQ(tool()->opacity(), 254);
   EXPECT_TRUE(hasHint(layer()));
 }
@@ -307,7 +307,7 @@ TEST_F(LevelToolsTest, TraySlidesSwapsAndCloseUpsKeepTheirTimesAndSounds) {
   const float x2 = second->x();
   clearTrace();
   levels::slideIn(first);
-  play("frames 1");
+  session().frames(1);
   EXPECT_EQ(audio("play", "entry_sfx.mp3").size(), 1U);
   wait(0.5);
   EXPECT_FLOAT_EQ(first->x(), x1 - 500);
@@ -335,7 +335,7 @@ TEST_F(LevelToolsTest, TraySlidesSwapsAndCloseUpsKeepTheirTimesAndSounds) {
   EXPECT_EQ(closeUp.backdrop->opacity(), 0);
   EXPECT_FLOAT_EQ(closeUp.layer->scale(), 0);
   levels::openCloseUp(closeUp);
-  play("frames 1");
+  session().frames(1);
   EXPECT_EQ(audio("play", "ZoomIn2.mp3").size(), 1U);
   wait(0.5);
   EXPECT_FLOAT_EQ(closeUp.layer->scale(), 1);

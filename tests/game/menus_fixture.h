@@ -11,7 +11,7 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/node.h"
-#include "engine/runner.h"
+#include "engine/registry.h"
 #include "engine/scene.h"
 #include "engine/store.h"
 #include "game_fixture.h"
@@ -63,7 +63,6 @@ class MenuTest : public GameTest {
     }
   }
 
-  void open(const std::string& scene) { play("open " + scene); }
   // A level picked from somewhere, running alone, as the pop-ups find it.
   void runLevel(const std::string& name) {
     open(name);

@@ -104,7 +104,7 @@ TEST_F(MenuTest, LoadingPickStartsThePickedLevelHalfASecondLater) {
   open("LoadingScreen");
   wait(1);
   // Level 3 was counted at 0.15 s, so level 1 leads the strip.
-  play("tap-on " + levelButton(1));
+  tapOn(levelButton(1));
   EXPECT_EQ(stored("LevelPlay1"), 1);
   EXPECT_EQ(stored("LevelPlay3"), 1);
   EXPECT_EQ(LEVEL_NO, 1);
@@ -119,7 +119,7 @@ TEST_F(MenuTest, LoadingPickIsTheOneLaunchEvenWhenItsLevelIsMissing) {
   open("LoadingScreen");
   wait(1);
   clearTrace();
-  play("tap-on " + levelButton(1));
+  tapOn(levelButton(1));
   wait(15);
   EXPECT_EQ(sceneName(), "LoadingScreen");
   EXPECT_EQ(countOf(adCalls(), "showBannerAdsTop"), 1);

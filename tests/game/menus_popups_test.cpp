@@ -49,12 +49,12 @@ TEST_F(PopupTest, PausePopupNoResumesTheLevelWhereItStood) {
   EXPECT_EQ(stubOf(level_)->ticks, ticks_);
 
   clearTrace();
-  play("tap-on AdPopupNo.png");
+  tapOn("AdPopupNo.png");
   EXPECT_EQ(adCalls(), (Calls{"hideIconAd", "showBannerAdsTop", "hideRectangleBanner"}));
   EXPECT_TRUE(played("Tap Button.mp3"));
   // While No's press runs, neither the back key nor Yes takes the pop-up away.
   back();
-  play("tap-on AdPopupYes.png");
+  tapOn("AdPopupYes.png");
   wait(0.6);
   EXPECT_EQ(sceneName(), "Ad_Popup");
   wait(0.1);
@@ -79,7 +79,7 @@ TEST_F(PopupTest, PausePopupBackKeyPopsAtOnce) {
 TEST_F(PopupTest, PausePopupYesLeavesForTheLevelListAlone) {
   pushPause();
   clearTrace();
-  play("tap-on AdPopupYes.png");
+  tapOn("AdPopupYes.png");
   const Calls ops = audioOps();
   const auto stopAll = std::find(ops.begin(), ops.end(), "stopAll");
   const auto uncache = std::find(ops.begin(), ops.end(), "uncacheAll");
@@ -99,15 +99,15 @@ TEST_F(PopupTest, PausePopupStripStartsThePickAtItsFirstSubScene) {
   pushPause();
   ASSERT_EQ(firstInStrip(kRowFirst), levelButton(4));
   clearTrace();
-  play("tap-on " + levelButton(4));
+  tapOn(levelButton(4));
   EXPECT_EQ(stored("LevelPlay4"), 1);
   EXPECT_EQ(LEVEL_NO, 4);
   EXPECT_EQ(RSCENE_NO, 1);
   EXPECT_EQ(events("log").size(), 1U);
   // The pick is on its way: the back key, No and the more-games button stand down.
   back();
-  play("tap-on AdPopupNo.png");
-  play("tap-on AdPopupMoreGames.png");
+  tapOn("AdPopupNo.png");
+  tapOn("AdPopupMoreGames.png");
   EXPECT_EQ(sceneName(), "Ad_Popup");
   EXPECT_TRUE(adCalls().empty());
 
@@ -120,12 +120,12 @@ TEST_F(PopupTest, PausePopupStripStartsThePickAtItsFirstSubScene) {
 TEST_F(PopupTest, PausePopupMoreGamesAnswersAgainAfterASecond) {
   pushPause();
   clearTrace();
-  play("tap-on AdPopupMoreGames.png");
+  tapOn("AdPopupMoreGames.png");
   wait(0.9);
-  play("tap-on AdPopupMoreGames.png");
+  tapOn("AdPopupMoreGames.png");
   EXPECT_EQ(countOf(adCalls(), "showMoreApps"), 1);
   wait(0.2);
-  play("tap-on AdPopupMoreGames.png");
+  tapOn("AdPopupMoreGames.png");
   EXPECT_EQ(countOf(adCalls(), "showMoreApps"), 2);
 }
 
@@ -137,7 +137,7 @@ TEST_F(PopupTest, LevelPopupCloseReturnsToThePausedLevel) {
   EXPECT_EQ(nodeWithFile("Ad_icon.png")->position(), engine::Vec2(10650, -10));
   wait(1);
   clearTrace();
-  play("tap-on N_Close_Button.png");
+  tapOn("N_Close_Button.png");
   EXPECT_EQ(adCalls(), (Calls{"showBannerAdsTop", "hideIconAd"}));
   EXPECT_EQ(audioOps(), Calls{"resumeAll"});
   EXPECT_EQ(stack(), Calls{"View3"});
@@ -150,7 +150,7 @@ TEST_F(PopupTest, LevelPopupPickRestartsTheMusicWithoutALogLine) {
   pushLevels();
   ASSERT_EQ(firstInStrip(kGridFirst), levelButton(4));
   clearTrace();
-  play("tap-on " + levelButton(4));
+  tapOn(levelButton(4));
   EXPECT_EQ(audioOps().at(0), "stopAll");
   EXPECT_EQ(audioOps().at(1), "play " + std::string(shell::kBackgroundMusic));
   EXPECT_TRUE(events("log").empty());
@@ -158,7 +158,7 @@ TEST_F(PopupTest, LevelPopupPickRestartsTheMusicWithoutALogLine) {
   EXPECT_EQ(RSCENE_NO, 1);
   EXPECT_FALSE(events("particle").empty());
   // The close button is off once a level is picked.
-  play("tap-on N_Close_Button.png");
+  tapOn("N_Close_Button.png");
   EXPECT_EQ(sceneName(), "PopupLevelScreen");
 
   wait(0.6);
@@ -176,8 +176,8 @@ TEST_F(PopupTest, BothPopupsAnswerTheirVideoSponsorAlways) {
     wait(0.6);
     clearTrace();
     // Twice in a row: it answers again while its squeeze runs.
-    play("tap-on P_YouTubeIcon_YT.png");
-    play("tap-on P_YouTubeIcon_YT.png");
+    tapOn("P_YouTubeIcon_YT.png");
+    tapOn("P_YouTubeIcon_YT.png");
     EXPECT_EQ(countOf(adCalls(), "showVideoSponsorAds"), 2);
     ASSERT_TRUE(played("tapbutton.mp3"));
     EXPECT_EQ(events("audio").front()["volume"], 0.0);
@@ -192,15 +192,15 @@ TEST_F(PopupTest, FiftyExitsThroughThePopupsLeaveOneSceneOnTheStack) {
     switch (exit % 3) {
       case 0:
         pushPause();
-        play("tap-on AdPopupYes.png");
+        tapOn("AdPopupYes.png");
         break;
       case 1:
         pushPause();
-        play("tap-on " + firstInStrip(kRowFirst));
+        tapOn(firstInStrip(kRowFirst));
         break;
       default:
         pushLevels();
-        play("tap-on " + firstInStrip(kGridFirst));
+        tapOn(firstInStrip(kGridFirst));
         break;
     }
     wait(0.6);

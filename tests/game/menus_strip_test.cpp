@@ -2,9 +2,13 @@
 // level order in the level list, NEW tags, and what a pick counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/director.h"
@@ -103,6 +107,33 @@ TEST(LeastPlayedOrderTest, PlacesEveryLevelOnce) {
   }
 }
 
+// A tester reads the strip's order from the dump: each button names its picture.
+TEST_F(MenuTest, DumpShowsTheStripButtonsPicturesInTheStripsOrder) {
+  storeCounts({3, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0});
+  std::vector<std::string> expected;
+  for (int level : {2, 4, 5, 6, 7, 8, 9, 10, 11, 3, 1}) expected.push_back(levelButton(level));
+  for (const char* scene : {"Ad_Popup", "LoadingScreen"}) {
+    SCOPED_TRACE(scene);
+    open(scene);
+    clearTrace();
+    session().dump();
+    const auto dumps = events("dump");
+    ASSERT_EQ(dumps.size(), 1U);
+    // The strip runs left to right: its buttons by their place in it.
+    std::vector<std::pair<double, std::string>> buttons;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+      if (node["type"] == "button")
+        buttons.emplace_back(node["world"]["x"], node.value("file", ""));
+      for (const auto& child : node["children"]) walk(child);
+    };
+    walk(dumps[0]["root"]);
+    std::sort(buttons.begin(), buttons.end());
+    std::vector<std::string> files;
+    for (const auto& [x, file] : buttons) files.push_back(file);
+    EXPECT_EQ(files, expected);
+  }
+}
+
 TEST_F(MenuTest, NewTagsMarkExactlyTheLevelsNeverCounted) {
   storeCounts({0, 0, 2, 0, -4, 1});
   open("LevelScreen");
@@ -121,7 +152,7 @@ TEST_F(MenuTest, PickedLevelLosesItsTagInTheNextStrip) {
   storeCounts({0, -5});
   open("LevelScreen");
   wait(2.6);
-  play("tap-on " + levelButton(2));
+  tapOn(levelButton(2));
   EXPECT_EQ(stored("LevelPlay2"), 1);
   EXPECT_EQ(LevelValue[2], 1);
   wait(0.6);
@@ -136,7 +167,7 @@ TEST_F(MenuTest, LevelListIgnoresTheBackKeyOncePicked) {
   stubLevels({4});
   open("LevelScreen");
   wait(2.6);
-  play("tap-on " + levelButton(4));
+  tapOn(levelButton(4));
   back();
   wait(0.6);
   EXPECT_EQ(sceneName(), "View4");

@@ -91,7 +91,7 @@ class TitleTest : public MenuTest {
 TEST_F(TitleTest, SoundSwitchChangesOnlyTheMusicVolume) {
   const int music = soundID;
   waitUntil(1);
-  play("tap-on KVT_010622_MSSoundBtn1.png");
+  tapOn("KVT_010622_MSSoundBtn1.png");
   EXPECT_EQ(MUSIC, 0);
   EXPECT_EQ(audioOps(), (std::vector<std::string>{"play Other button.mp3", "volume"}));
   EXPECT_EQ(events("audio").back()["id"], music);
@@ -101,7 +101,7 @@ TEST_F(TitleTest, SoundSwitchChangesOnlyTheMusicVolume) {
   // Live again once its press and fade are over; switching on is silent.
   wait(1);
   clearTrace();
-  play("tap-on KVT_010622_MSSoundBtn2.png");
+  tapOn("KVT_010622_MSSoundBtn2.png");
   EXPECT_EQ(MUSIC, 1);
   EXPECT_EQ(audioOps(), (std::vector<std::string>{"volume"}));
   EXPECT_EQ(events("audio").back()["volume"], 1.0);
@@ -119,7 +119,7 @@ TEST_F(MenuTest, TitleWithTheSoundOffGreetsSilently) {
 }
 
 TEST_F(TitleTest, TitleHopsOnlyOnceItsLockIsFree) {
-  auto tapTitle = [&] { play("tap-on KVT_010622_MSTitle.png"); };
+  auto tapTitle = [&] { tapOn("KVT_010622_MSTitle.png"); };
 
   waitUntil(2.4);
   tapTitle();
@@ -142,17 +142,17 @@ TEST_F(TitleTest, TitleHopsOnlyOnceItsLockIsFree) {
 TEST_F(TitleTest, PlayFadesToTheCharacterChoice) {
   // Still sliding in: the button is not live yet.
   waitUntil(0.3);
-  play("tap-on KVT_010622_MSPlayBtn.png");
+  tapOn("KVT_010622_MSPlayBtn.png");
   EXPECT_FALSE(played("Tap Button.mp3"));
 
   // With an icon ad ready, the character choice shows it instead of hiding it.
   play("java isIconLoaded YES");
   waitUntil(1);
-  play("tap-on KVT_010622_MSPlayBtn.png");
+  tapOn("KVT_010622_MSPlayBtn.png");
   EXPECT_TRUE(played("Tap Button.mp3"));
   EXPECT_FALSE(events("particle").empty());
   // Nothing else answers once play was pressed.
-  play("tap-on P_YouTubeIcon_YT.png");
+  tapOn("P_YouTubeIcon_YT.png");
   EXPECT_EQ(countOf(adCalls(), "showVideoSponsorAds"), 0);
 
   wait(0.6);
@@ -175,8 +175,8 @@ TEST_F(MenuTest, CharacterChoiceGoesBackToTheTitleByKeyOrLevelButton) {
     const char* name;
     std::function<void()> leave;
   };
-  for (const Case& c : {Case{"back key", [&] { back(); }},
-                        Case{"level button", [&] { play("tap-on UI_Level.png"); }}}) {
+  for (const Case& c :
+       {Case{"back key", [&] { back(); }}, Case{"level button", [&] { tapOn("UI_Level.png"); }}}) {
     SCOPED_TRACE(c.name);
     open("CharSelection");
     wait(1.1);  // the level button has slid in
@@ -198,9 +198,9 @@ TEST_F(MenuTest, CharacterChoiceButtonsAreLiveOnceTheyHaveSlidIn) {
   // Pressed while still sliding in: live again when the slide ends at 1 s,
   // not only after its own press and fade.
   wait(0.9);
-  play("tap-on UI_MoreGames.png");
+  tapOn("UI_MoreGames.png");
   wait(0.15);
-  play("tap-on UI_MoreGames.png");
+  tapOn("UI_MoreGames.png");
   EXPECT_EQ(countOf(adCalls(), "showMoreApps"), 2);
 }
 
@@ -248,11 +248,11 @@ TEST_F(MenuTest, ChoosingAChildLeadsThroughTheLevelListIntoTheLevel) {
   stubLevels({1});
   open("CharSelection");
   // The page view is disabled until its opening scroll is over.
-  play("tap-on QOB_25219_CS_Btn1.png 1");
+  tapOn("QOB_25219_CS_Btn1.png", 1);
   EXPECT_EQ(sceneName(), "CharSelection");
   wait(1.5);
   clearTrace();
-  play("tap-on QOB_25219_CS_Btn1.png 2");
+  tapOn("QOB_25219_CS_Btn1.png", 2);
   EXPECT_EQ(CHARACTER_NO, 2);
   ASSERT_EQ(sceneName(), "LevelScreen");
   EXPECT_EQ(sceneChanges().back()["fade"], 0.0);
@@ -266,11 +266,11 @@ TEST_F(MenuTest, ChoosingAChildLeadsThroughTheLevelListIntoTheLevel) {
   // The list takes a pick once it has scrolled up, 2.5 s after it opened.
   RSCENE_NO = 3;
   wait(1);
-  play("tap-on " + levelButton(1, 2));
+  tapOn(levelButton(1, 2));
   EXPECT_EQ(stored("LevelPlay1"), 0);
   wait(1.6);
   clearTrace();
-  play("tap-on " + levelButton(1, 2));
+  tapOn(levelButton(1, 2));
   EXPECT_EQ(stored("LevelPlay1"), 1);
   EXPECT_EQ(LEVEL_NO, 1);
   EXPECT_EQ(RSCENE_NO, 1);

@@ -2,7 +2,7 @@
 // value of process start, and set from a script line.
 #include <gtest/gtest.h>
 
-#include "engine/runner.h"
+#include "engine/registry.h"
 #include "game_fixture.h"
 #include "shell/bridges.h"
 

@@ -85,12 +85,12 @@ TEST_F(LaunchTest, EntryWritesOneMainLine) {
 TEST_F(LaunchTest, BackgroundOnlyStopsTheFrameLoop) {
   clearTrace();
   auto& director = engine::Director::instance();
-  play("background");
+  session().background();
   EXPECT_FALSE(director.isAnimating());
   const double stopped = director.time();
   wait(1);
   EXPECT_DOUBLE_EQ(director.time(), stopped);
-  play("foreground");
+  session().foreground();
   EXPECT_TRUE(director.isAnimating());
   EXPECT_TRUE(events("audio").empty());
   EXPECT_TRUE(engine::Audio::instance().isLoop(soundID));

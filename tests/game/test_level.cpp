@@ -1,7 +1,10 @@
 #include "tests/game/test_level.h"
 
+#include <cstddef>
+#include <new>
+
 #include "engine/actions.h"
-#include "engine/runner.h"
+#include "engine/registry.h"
 #include "engine/sprite.h"
 #include "shell/gen.h"
 
@@ -21,7 +24,7 @@ constexpr levels::LevelVariant kVariant{
 };
 
 // The ball game's row: two corner buttons, no audio resumed, a level button
-// that pauses at once, Next through a fade.
+// that pauses all audio at once, Next through a fade.
 constexpr levels::LevelVariant kTwoButtons{
     .sceneName = "TestLevelTwoButtons",
     .allCorners = false,
@@ -42,6 +45,35 @@ class TestLevelTwoButtons : public TestLevel {
   TestLevelTwoButtons() : TestLevel(kTwoButtons) {}
 };
 
+// A level whose layer cannot be made, as when memory runs out.
+class TestLevelUnbuildable : public TestLevel {
+ public:
+  static void* operator new(size_t /*size*/, const std::nothrow_t& /*tag*/) noexcept {
+    return nullptr;
+  }
+  // Never reached: nothing is ever allocated.
+  static void operator delete(void* layer) noexcept { ::operator delete(layer); }
+  static void operator delete(void* layer, const std::nothrow_t& /*tag*/) noexcept {
+    ::operator delete(layer);
+  }
+
+ private:
+  friend class levels::LevelScene;
+  TestLevelUnbuildable() : TestLevel(kVariant) {}
+};
+
+// The test level that moves on to its sub-scene 2, of the unbuildable
+// class, at the first touch that misses its corner buttons.
+class TestLevelMovingOn : public TestLevel {
+ private:
+  friend class levels::LevelScene;
+  TestLevelMovingOn() : TestLevel(kVariant) {}
+  bool touchBeforeCorners(engine::Vec2 /*point*/) override {
+    moveToSubScene<TestLevelUnbuildable>(2);
+    return true;
+  }
+};
+
 }  // namespace
 
 engine::Scene* TestLevel::createScene() { return makeScene<TestLevel>(kVariant.sceneName); }
@@ -51,6 +83,12 @@ void TestLevel::registerScene() {
   registry.addScene(kVariant.sceneName, [] { return createScene(); });
   registry.addScene(kTwoButtons.sceneName,
                     [] { return makeScene<TestLevelTwoButtons>(kTwoButtons.sceneName); });
+  registry.addScene("TestLevelMovingOn",
+                    [] { return makeScene<TestLevelMovingOn>("TestLevelMovingOn"); });
+}
+
+engine::Scene* TestLevel::createUnbuildable(const char* className) {
+  return makeScene<TestLevelUnbuildable>(className);
 }
 
 TestLevel::TestLevel(const levels::LevelVariant& variant) : LevelScene(variant) {}

@@ -18,8 +18,12 @@
 class TestLevel : public levels::LevelScene {
  public:
   static engine::Scene* createScene();
-  // Puts both test levels into the scene table.
+  // Puts the test levels into the scene table: "TestLevel",
+  // "TestLevelTwoButtons" and "TestLevelMovingOn", which moves on at its
+  // first touch to a sub-scene whose layer cannot be made.
   static void registerScene();
+  // A scene named `className` of a level whose layer cannot be made.
+  static engine::Scene* createUnbuildable(const char* className);
 
  protected:
   explicit TestLevel(const levels::LevelVariant& variant);
