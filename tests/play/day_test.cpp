@@ -258,13 +258,19 @@ TEST_F(WholeDay, WithTheSoundOffNoEffectIsHeard) {
   BinaryRun run("day-sound-off");
   const auto trace = play(run, dayPieces({.character = 2, .soundOff = true}), 2);
   expectDay(trace, 1);
-  // The switch turns the music down; from then on every sound plays silent
-  // (the feedback sounds are not played at all, the object sounds at 0).
+  // The switch turns the music down; from then on the feedback sounds are
+  // not played at all and every other sound plays at volume 0.
+  const auto feedback = [](const std::string& file) {
+    return file == "Tap Button.mp3" || file == "Other button.mp3" ||
+           file == "Level Complete particle.mp3" || file.starts_with("vac_snd_") ||
+           file.starts_with("EventCompleteSFX");
+  };
   bool off = false;
   size_t silent = 0;
   for (const json& line : linesOf(trace, "audio")) {
     if (line["op"] == "volume" && line["volume"] == 0) off = true;
     if (!off || line["op"] != "play") continue;
+    EXPECT_FALSE(feedback(line["file"])) << line.dump();
     EXPECT_EQ(line["volume"], 0) << line.dump();
     ++silent;
   }

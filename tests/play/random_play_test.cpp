@@ -16,6 +16,7 @@
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -69,6 +70,9 @@ const SceneCase kScenes[] = {
     {"View13", "open View13\n"},
     {"View14", "open View14\n"},
 };
+
+// The case's name in the test list.
+void PrintTo(const SceneCase& scene, std::ostream* out) { *out << scene.name; }
 
 constexpr int kActionsPerSeed = 1000;
 constexpr int kSeedsPerRound = 3;
@@ -217,8 +221,11 @@ TEST_P(RandomPlay, EndsCleanlyWithTheNodeCountBounded) {
 
   // The scene's nodes over its first seconds, where random play aims.
   std::string probe = scene.setup;
-  for (const char* wait : {"0.1", "0.9", "2", "5"})
+  for (const char* wait : {"0.1", "0.9", "2", "5"}) {
     probe += std::string("wait ") + wait + "\ndump\n";
+  }
+  // And the pause pop-up's buttons, which the back key brings over a level.
+  probe += "key back\nwait 0.1\ndump\n";
   ASSERT_EQ(run.run(probe), 0) << run.errors();
   std::vector<Point> nodes;
   for (const json& d : linesOf(run.trace(), "dump")) reachable(d["root"], nodes);
