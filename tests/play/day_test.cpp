@@ -6,15 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/play/binary_run.h"
+#include "tests/play/day_steps.h"
 
 namespace play {
 namespace {
@@ -23,31 +22,11 @@ using nlohmann::json;
 
 constexpr double kFrame = 1.0 / 60;
 
-// A step file with the child's number put in for "{C}" and each
-// `rub X Y N` made into N moves that wobble 4 points about (X, Y). A dump
-// goes before each tap on Next, so the test can see that Next was on the
-// screen when it was tapped.
+// A step file as script lines, with a dump before each tap on Next, so the
+// test can see that Next was on the screen when it was tapped.
 std::string steps(const std::string& name, int character) {
-  std::ifstream in(std::string(BRINLOFT_DAY_STEPS) + "/" + name + ".txt");
-  EXPECT_TRUE(in.good()) << name;
   std::string out;
-  for (std::string line; std::getline(in, line);) {
-    for (size_t at = line.find("{C}"); at != std::string::npos; at = line.find("{C}")) {
-      line.replace(at, 3, std::to_string(character));
-    }
-    std::istringstream words(line);
-    std::string command;
-    words >> command;
-    if (command == "rub") {
-      double x = 0;
-      double y = 0;
-      int count = 0;
-      words >> x >> y >> count;
-      for (int i = 0; i < count; ++i) {
-        out += "move " + std::to_string(x + (i % 2 == 0 ? 4 : -4)) + " " + std::to_string(y) + "\n";
-      }
-      continue;
-    }
+  for (const std::string& line : stepLines(name, character)) {
     if (line == "tap-on UI_Next.png") out += "dump\n";
     out += line + "\n";
   }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tests/play/binary_run.h"
+#include "tests/play/day_steps.h"
 
 namespace play {
 namespace {
@@ -32,6 +33,9 @@ struct SceneCase {
   const char* name;
   // Script lines that bring the scene up.
   const char* setup;
+  // The day's step file that plays it, so that random play can begin at any
+  // step of it; none where the day has no piece of its own.
+  const char* steps = nullptr;
 };
 
 // Every class of the scene table, each sub-scene on its own; the pop-ups are
@@ -39,35 +43,37 @@ struct SceneCase {
 const SceneCase kScenes[] = {
     {"LoadingScreenStart", ""},
     {"MainScreen", "open MainScreen\n"},
-    {"CharSelection", "open CharSelection\n"},
-    {"LevelScreen", "open LevelScreen\n"},
+    {"CharSelection", "open CharSelection\n", "character1"},
+    {"LevelScreen", "open LevelScreen\n", "level_list"},
     {"LoadingScreen", "set LEVEL_NO 3\nopen LoadingScreen\n"},
     {"LoadingScreenToTitle", "set LEVEL_NO 0\nopen LoadingScreen\n"},
     {"Ad_Popup", "open View1\nwait 0.5\nkey back\n"},
-    {"PopupLevelScreen", "open View5\nwait 0.6\ntap-on NewGameIcon.png\n"},
-    {"View1", "open View1\n"},
-    {"View2_1", "set RSCENE_NO 1\nopen View2\n"},
+    // The new-game icon at (60, 820 + 120) in the level, on the screen: a plain
+    // tap, since play may have left a fade that holds the level back.
+    {"PopupLevelScreen", "open View5\nwait 0.6\ntap 60 852\n"},
+    {"View1", "open View1\n", "level1"},
+    {"View2_1", "set RSCENE_NO 1\nopen View2\n", "level2"},
     {"View2_2", "set RSCENE_NO 2\nopen View2\n"},
     {"View2_3", "set RSCENE_NO 3\nopen View2\n"},
-    {"View3_1", "set RSCENE_NO 1\nopen View3\n"},
+    {"View3_1", "set RSCENE_NO 1\nopen View3\n", "level3"},
     {"View3_2", "set RSCENE_NO 2\nopen View3\n"},
     {"View3_3", "set RSCENE_NO 3\nopen View3\n"},
-    {"View4", "open View4\n"},
-    {"View5", "open View5\n"},
-    {"View6_1", "set RSCENE_NO 1\nopen View6\n"},
+    {"View4", "open View4\n", "level4"},
+    {"View5", "open View5\n", "level5"},
+    {"View6_1", "set RSCENE_NO 1\nopen View6\n", "level6"},
     {"View6_2", "set RSCENE_NO 2\nopen View6\n"},
     {"View6_3", "set RSCENE_NO 3\nopen View6\n"},
-    {"View7", "open View7\n"},
-    {"View8", "open View8\n"},
-    {"View9_1", "set RSCENE_NO 1\nset MiniL_NO 1\nopen View9\n"},
+    {"View7", "open View7\n", "level7"},
+    {"View8", "open View8\n", "level8"},
+    {"View9_1", "set RSCENE_NO 1\nset MiniL_NO 1\nopen View9\n", "level9"},
     {"View9_2", "set RSCENE_NO 2\nset MiniL_NO 2\nopen View9\n"},
     {"View9_3", "set RSCENE_NO 3\nset MiniL_NO 3\nopen View9\n"},
-    {"View10", "open View10\n"},
-    {"View11_Ambulance", "set RSCENE_NO 1\nset SurgeryNO 1\nopen View11\n"},
-    {"View11_Arm", "set RSCENE_NO 2\nset SurgeryNO 1\nopen View11\n"},
-    {"View11_Leg", "set RSCENE_NO 2\nset SurgeryNO 2\nopen View11\n"},
-    {"View12", "open View12\n"},
-    {"View13", "open View13\n"},
+    {"View10", "open View10\n", "playground_slide"},
+    {"View11_Ambulance", "set RSCENE_NO 1\nset SurgeryNO 1\nopen View11\n", "ambulance"},
+    {"View11_Arm", "set RSCENE_NO 2\nset SurgeryNO 1\nopen View11\n", "arm"},
+    {"View11_Leg", "set RSCENE_NO 2\nset SurgeryNO 2\nopen View11\n", "leg"},
+    {"View12", "open View12\n", "level11"},
+    {"View13", "open View13\n", "ride_home"},
     {"View14", "open View14\n"},
 };
 
@@ -179,6 +185,25 @@ class Child {
   std::string lines_;
 };
 
+// The scene's steps as the day plays them, up to a wait picked by the seed
+// (none at all included), without the dumps that would count as pieces.
+std::string stepsUpTo(const char* file, uint64_t seed) {
+  const std::vector<std::string> lines = stepLines(file, 1);
+  const auto waits =
+      static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.starts_with("wait ");
+      }));
+  std::mt19937_64 rng(seed);
+  size_t left = std::uniform_int_distribution<size_t>(0, waits)(rng);
+  std::string out;
+  for (const std::string& line : lines) {
+    if (left == 0) break;
+    if (line.starts_with("wait ")) --left;
+    if (line != "dump") out += line + "\n";
+  }
+  return out;
+}
+
 int rounds() {
   const char* text = std::getenv("BRINLOFT_RANDOM_PLAY_ROUNDS");
   const int n = text != nullptr ? std::atoi(text) : 1;
@@ -237,7 +262,8 @@ TEST_P(RandomPlay, EndsCleanlyWithTheNodeCountBounded) {
   for (int r = 0; r < seeds; ++r) {
     const uint64_t seed = std::hash<std::string>{}(scene.name) + static_cast<uint64_t>(r);
     SCOPED_TRACE("seed " + std::to_string(seed));
-    const std::vector<std::string> pieces = Child(seed, nodes).play(scene.setup, kActionsPerSeed);
+    std::vector<std::string> pieces = Child(seed, nodes).play(scene.setup, kActionsPerSeed);
+    if (scene.steps != nullptr) pieces.front() = stepsUpTo(scene.steps, seed) + pieces.front();
     // The back key ends the game on the title screen, and play often leads
     // there: the next run goes on from the piece after the one that ended.
     for (size_t next = 0; next < pieces.size();) {
