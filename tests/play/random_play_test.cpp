@@ -3,8 +3,8 @@
 // back keys and trips to the background, over the whole screen and over the
 // scene's own nodes, with taps in every frame of a fade and the back key
 // pressed again and again. Each run must end cleanly, with no sanitizer
-// report and no leak, within its time, and the scene's node count must stay
-// bounded.
+// report and no leak, within its time, the scene's node count must stay
+// bounded and the scene stack shallow.
 //
 // BRINLOFT_RANDOM_PLAY_ROUNDS (default 1) plays that many rounds of seeds per
 // scene, for a longer run by hand.
@@ -112,10 +112,10 @@ class Child {
   Child(uint64_t seed, std::vector<Point> nodes) : rng_(seed), nodes_(std::move(nodes)) {}
 
   // Random play in pieces of `kDumpEvery` actions, each closed by a dump.
-  std::vector<std::string> play(const std::string& setup, int actions) {
+  std::vector<std::string> play(int actions) {
     std::vector<std::string> pieces;
     for (int i = 0; i < actions; i += kDumpEvery) {
-      for (int k = 0; k < kDumpEvery; ++k) action(setup);
+      for (int k = 0; k < kDumpEvery; ++k) action();
       pieces.push_back(lines_ + "dump\n");
       lines_.clear();
     }
@@ -138,7 +138,7 @@ class Child {
   }
   void say(const std::string& line) { lines_ += line + "\n"; }
 
-  void action(const std::string& setup) {
+  void action() {
     const int kind = between(0, 99);
     if (kind < 25) {
       say("tap", point());
@@ -171,12 +171,14 @@ class Child {
       if (chance(0.5)) say("tap", point());
       say("wait " + std::to_string(uniform(0, 2)));
       say("foreground");
-    } else if (kind < 98) {
+    } else if (kind < 99 || chance(0.5)) {
       say(chance(0.5) ? "frames " + std::to_string(between(1, 30))
                       : "wait " + std::to_string(uniform(0, 2.5)));
     } else {
-      // Back to the scene itself, wherever play has led.
-      lines_ += setup;
+      // Back to the scene itself, wherever play has led: the run ends and the
+      // next one opens the scene afresh (opened here, it would only replace
+      // the top of the stack and leave the scenes beneath).
+      say("quit");
     }
   }
 
@@ -230,6 +232,8 @@ class RandomPlay : public testing::TestWithParam<SceneCase> {
     // the steps.
     std::map<std::string, std::pair<size_t, size_t>> counts;  // first, most
     for (const json& d : linesOf(trace, "dump")) {
+      // At most a pop-up over a paused level, and one more on its way.
+      EXPECT_LE(d["stack"].size(), 3U) << d["stack"].dump();
       const size_t n = nodeCount(d["root"]);
       auto& [first, most] = counts.try_emplace(d["stack"].dump(), n, n).first->second;
       most = std::max(most, n);
@@ -262,7 +266,7 @@ TEST_P(RandomPlay, EndsCleanlyWithTheNodeCountBounded) {
   for (int r = 0; r < seeds; ++r) {
     const uint64_t seed = std::hash<std::string>{}(scene.name) + static_cast<uint64_t>(r);
     SCOPED_TRACE("seed " + std::to_string(seed));
-    std::vector<std::string> pieces = Child(seed, nodes).play(scene.setup, kActionsPerSeed);
+    std::vector<std::string> pieces = Child(seed, nodes).play(kActionsPerSeed);
     if (scene.steps != nullptr) pieces.front() = stepsUpTo(scene.steps, seed) + pieces.front();
     // The back key ends the game on the title screen, and play often leads
     // there: the next run goes on from the piece after the one that ended.
