@@ -4,6 +4,7 @@
 #pragma once
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +19,8 @@ namespace play {
 class BinaryRun {
  public:
   explicit BinaryRun(const std::string& name)
-      : folder_(std::filesystem::temp_directory_path() / ("brinloft-play-" + name)) {
+      : folder_(std::filesystem::temp_directory_path() /
+                ("brinloft-play-" + name + "-" + std::to_string(getpid()))) {
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }
@@ -81,6 +83,12 @@ inline std::vector<nlohmann::json> linesOf(const std::vector<nlohmann::json>& tr
     if (line.is_object() && line.value("ev", "") == ev) out.push_back(line);
   }
   return out;
+}
+
+// The kind of the trace's last line: "end" when the run ended as it should.
+inline std::string lastEvent(const std::vector<nlohmann::json>& trace) {
+  if (trace.empty() || !trace.back().is_object()) return {};
+  return trace.back().value("ev", "");
 }
 
 }  // namespace play

@@ -139,10 +139,7 @@ class WholeDay : public testing::Test {
     const std::string errors = run.errors();
     EXPECT_EQ(status, 0) << errors.substr(errors.size() > 2000 ? errors.size() - 2000 : 0);
     std::vector<json> trace = run.trace();
-    EXPECT_FALSE(trace.empty());
-    if (!trace.empty()) {
-      EXPECT_EQ(trace.back().value("ev", ""), "end");
-    }
+    EXPECT_EQ(lastEvent(trace), "end");
     if (HasFailure()) run.keep();
     return trace;
   }

@@ -214,8 +214,9 @@ int rounds() {
 
 class RandomPlay : public testing::TestWithParam<SceneCase> {
  protected:
-  // Runs the script under the leak checker and checks what any run must show.
-  static void expectCleanRun(BinaryRun& run, const std::string& script) {
+  // Runs the script under the leak checker, checks what any run must show
+  // and gives its trace.
+  static std::vector<json> expectCleanRun(BinaryRun& run, const std::string& script) {
     const int status = run.run(script, "", "ASAN_OPTIONS=detect_leaks=1", 300);
     const std::string errors = run.errors();
     for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error"}) {
@@ -223,9 +224,8 @@ class RandomPlay : public testing::TestWithParam<SceneCase> {
     }
     EXPECT_NE(status, 124) << "no end within the time limit";
     EXPECT_EQ(status, 0) << errors.substr(errors.size() > 2000 ? errors.size() - 2000 : 0);
-    const std::vector<json> trace = run.trace();
-    ASSERT_FALSE(trace.empty());
-    EXPECT_EQ(trace.back().value("ev", ""), "end");
+    std::vector<json> trace = run.trace();
+    EXPECT_EQ(lastEvent(trace), "end");
 
     // However long play goes on, each scene holds about what it held when
     // first seen; what a step adds (stitches, lines, effects) is bounded by
@@ -241,6 +241,7 @@ class RandomPlay : public testing::TestWithParam<SceneCase> {
     for (const auto& [stack, count] : counts) {
       EXPECT_LE(count.second, 2 * count.first + 200) << stack << " first held " << count.first;
     }
+    return trace;
   }
 };
 
@@ -273,15 +274,15 @@ TEST_P(RandomPlay, EndsCleanlyWithTheNodeCountBounded) {
     for (size_t next = 0; next < pieces.size();) {
       std::string script = scene.setup;
       for (size_t k = next; k < pieces.size(); ++k) script += pieces[k];
-      expectCleanRun(run, script);
+      const std::vector<json> trace = expectCleanRun(run, script);
       if (HasFailure()) {
         run.keep();
         ADD_FAILURE() << "the run is kept in " << run.folder();
         return;
       }
-      next += linesOf(run.trace(), "dump").size() + 1;
+      next += linesOf(trace, "dump").size() + 1;
       ++runs;
-      played += run.trace().back().value("t", 0.0);
+      if (!trace.empty() && trace.back().is_object()) played += trace.back().value("t", 0.0);
     }
   }
   std::cout << scene.name << ": " << seeds * kActionsPerSeed << " actions in " << runs << " runs, "
