@@ -23,19 +23,22 @@ using nlohmann::json;
 constexpr double kFrame = 1.0 / 60;
 
 // A step file as script lines, with a dump before each tap on Next, so the
-// test can see that Next was on the screen when it was tapped.
-std::string steps(const std::string& name, int character) {
+// test can see that Next was on the screen when it was tapped. With `trips`,
+// the game goes to the background for a while after each tap, lift and wait.
+std::string steps(const std::string& name, int character, bool trips) {
   std::string out;
   for (const std::string& line : stepLines(name, character)) {
     if (line == "tap-on UI_Next.png") out += "dump\n";
     out += line + "\n";
+    const bool step = line.starts_with("tap") || line.starts_with("up") || line.starts_with("wait");
+    if (trips && step) out += "background\nwait 0.7\nforeground\n";
   }
   return out;
 }
 
-std::string script(const std::vector<std::string>& names, int character) {
+std::string script(const std::vector<std::string>& names, int character, bool trips = false) {
   std::string out;
-  for (const std::string& name : names) out += "# " + name + "\n" + steps(name, character);
+  for (const std::string& name : names) out += "# " + name + "\n" + steps(name, character, trips);
   return out;
 }
 
@@ -134,8 +137,8 @@ std::map<std::string, std::vector<int>> playCounts(const std::vector<json>& trac
 class WholeDay : public testing::Test {
  protected:
   // Plays the pieces through the binary; the trace, once it ran clean.
-  std::vector<json> play(BinaryRun& run, const std::vector<std::string>& pieces, int character) {
-    const int status = run.run(script(pieces, character), "--java isLoadinterstitialAd=YES");
+  std::vector<json> play(BinaryRun& run, const std::string& script) {
+    const int status = run.run(script, "--java isLoadinterstitialAd=YES");
     const std::string errors = run.errors();
     EXPECT_EQ(status, 0) << errors.substr(errors.size() > 2000 ? errors.size() - 2000 : 0);
     std::vector<json> trace = run.trace();
@@ -214,7 +217,7 @@ class WholeDay : public testing::Test {
 
 TEST_F(WholeDay, FirstChildPlaysTheDay) {
   BinaryRun run("day-first-child");
-  const auto trace = play(run, dayPieces({.character = 1}), 1);
+  const auto trace = play(run, script(dayPieces({.character = 1}), 1));
   expectDay(trace, 1);
   for (const Dump& d : dumps(trace)) EXPECT_EQ(d.globals["CHARACTER_NO"], 1) << d.scene;
 }
@@ -223,7 +226,7 @@ TEST_F(WholeDay, SecondChildPlaysTheDayTwice) {
   BinaryRun run("day-second-child");
   for (const int visit : {1, 2}) {
     SCOPED_TRACE(visit);
-    const auto trace = play(run, dayPieces({.character = 2}), 2);
+    const auto trace = play(run, script(dayPieces({.character = 2}), 2));
     expectDay(trace, visit);
     expectRatingPrompts(trace, visit == 1);
     EXPECT_EQ(firstRunFlags(trace), visit == 1 ? 1U : 0U);
@@ -232,7 +235,7 @@ TEST_F(WholeDay, SecondChildPlaysTheDayTwice) {
 
 TEST_F(WholeDay, WithTheSoundOffNoEffectIsHeard) {
   BinaryRun run("day-sound-off");
-  const auto trace = play(run, dayPieces({.character = 2, .soundOff = true}), 2);
+  const auto trace = play(run, script(dayPieces({.character = 2, .soundOff = true}), 2));
   expectDay(trace, 1);
   // The switch turns the music down; from then on the feedback sounds are
   // not played at all and every other sound plays at volume 0.
@@ -255,12 +258,17 @@ TEST_F(WholeDay, WithTheSoundOffNoEffectIsHeard) {
   for (const Dump& d : dumps(trace)) EXPECT_EQ(d.globals["MUSIC"], 0) << d.scene;
 }
 
+TEST_F(WholeDay, TripsToTheBackgroundBetweenStepsLeaveTheDayAsItWas) {
+  // The background only stops the frame loop: the day goes on where it stood.
+  BinaryRun run("day-trips");
+  expectDay(play(run, script(dayPieces({.character = 2}), 2, true)), 1);
+}
+
 TEST_F(WholeDay, LegTreatmentPlaysToTheRideHome) {
   BinaryRun run("day-leg");
-  const auto trace = play(run,
-                          {"start", "level10_from_loading", "playground_trampoline", "ambulance",
-                           "leg", "ride_home", "loading"},
-                          1);
+  const auto trace = play(run, script({"start", "level10_from_loading", "playground_trampoline",
+                                       "ambulance", "leg", "ride_home", "loading"},
+                                      1));
   EXPECT_EQ(entered(trace),
             (std::vector<std::string>{"LoadingScreenStart", "MainScreen", "LoadingScreen", "View10",
                                       "View11", "View11", "View13", "LoadingScreen", "View12"}));
