@@ -5,8 +5,6 @@
 // tests/play/day/; this file strings them together and reads the trace.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
