@@ -1,6 +1,5 @@
-// Level 3, sub-scene 3: the child is undressed, shampooed, rinsed, soaped,
-// rinsed again, steps out and is dried; then the level ends. The three tools
-// slide in alone from the right edge, each when its step comes.
+#include "levels/home/child_washing.h"
+
 #include <array>
 #include <string>
 #include <utility>
@@ -12,7 +11,6 @@
 #include "engine/random.h"
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
-#include "levels/home/view3.h"
 #include "shell/child.h"
 #include "shell/gen.h"
 
@@ -20,7 +18,7 @@ namespace act = engine::act;
 
 namespace {
 
-namespace view3 = levels::view3;
+constexpr levels::RubRate kAmountRub{.bar = 0.51, .amount = 0.005F};
 
 constexpr engine::Vec2 kFoamSpot{384, 619};
 constexpr engine::Vec2 kRinseSpot{384, 659};
@@ -68,7 +66,9 @@ engine::FiniteAction* dropRest() {
 
 }  // namespace
 
-void View3::buildWashing() {
+ChildWashing::ChildWashing() : View3(levels::subSceneRow(kLevel, 9, 0.51, false)) {}
+
+void ChildWashing::buildSubScene() {
   addBackground("KVT_010622_V3BG.png");
   tub_ = Gen.GetSprite(this, 1, "KVT_010622_V3Tub2.png", {384, 344});
   const engine::Vec2 tubCentre = Gen.GetCenter(tub_);
@@ -121,25 +121,25 @@ void View3::buildWashing() {
 
   foamRub_ = {
       .sound = "KVT_010622_CMNSoapSFX.mp3",
-      .barStep = view3::kAmountRub.bar,
-      .amountStep = view3::kAmountRub.amount,
+      .barStep = kAmountRub.bar,
+      .amountStep = kAmountRub.amount,
       .threshold = levels::kAmountRubbed,
       .rising = true,
       .exitSound = true,
   };
   latherRub_ = {
       .sound = "KVT_010622_CMNSoapSFX.mp3",
-      .barStep = view3::kAmountRub.bar,
-      .amountStep = view3::kAmountRub.amount,
+      .barStep = kAmountRub.bar,
+      .amountStep = kAmountRub.amount,
       .threshold = levels::kAmountRubbed,
       .rising = true,
   };
-  dryRub_ = {.sound = "KVT_010622_CMNTowelRubSnd.mp3", .barStep = view3::kRub.bar};
+  dryRub_ = {.sound = "KVT_010622_CMNTowelRubSnd.mp3", .barStep = kRub.bar};
   // Body drop 1 is the measure; all thirty fall together.
-  for (auto* drop : bodyDrops_) dryRub_.overlays.push_back({drop, -view3::kRub.overlay, 0});
+  for (auto* drop : bodyDrops_) dryRub_.overlays.push_back({drop, -kRub.overlay, 0});
 }
 
-void View3::armWashing() {
+void ChildWashing::AllTouchSet() {
   const engine::Vec2 aboveChild = standingChild_->position() + engine::Vec2{0, kAboveChild};
   switch (StepNo) {
     case 9:
@@ -188,7 +188,7 @@ void View3::armWashing() {
   }
 }
 
-void View3::washingTouch(engine::Vec2 point) {
+void ChildWashing::stepTouchBegan(engine::Vec2 point) {
   if (armedAt(standingChild_, point, 254)) {
     accept(standingChild_);
     shell::child::nightWearReset(standingChild_);
@@ -200,7 +200,7 @@ void View3::washingTouch(engine::Vec2 point) {
     accept(standingChild_);
     standingChild_->setVisible(false);
     tubChild_->setVisible(true);
-    levels::slideIn(tools_[kShampoo], view3::kTraySlide);
+    levels::slideIn(tools_[kShampoo], kTraySlide);
     StepNo = 11;
     scheduleAllTouchSet(0.51);
     return;
@@ -218,7 +218,7 @@ void View3::washingTouch(engine::Vec2 point) {
     accept(tap_);
     closeTap();
     levels::barDown(rubbing_);
-    levels::slideIn(tools_[kSoap], view3::kTraySlide);
+    levels::slideIn(tools_[kSoap], kTraySlide);
     StepNo = 15;
     scheduleAllTouchSet(0.51);
     return;
@@ -247,7 +247,7 @@ void View3::washingTouch(engine::Vec2 point) {
     for (auto* drop : showerDrops_) drop->setVisible(false);
     for (auto* drop : bodyDrops_) drop->setOpacity(255);
     levels::barDown(rubbing_);
-    levels::slideIn(tools_[kTowel], view3::kTraySlide);
+    levels::slideIn(tools_[kTowel], kTraySlide);
     StepNo = 19;
     scheduleAllTouchSet(0.51);
     return;
@@ -255,7 +255,7 @@ void View3::washingTouch(engine::Vec2 point) {
   levels::pickUp(*this, drags_[kTowel], point, 254);
 }
 
-void View3::washingMove(engine::Vec2 point) {
+void ChildWashing::stepTouchMoved(engine::Vec2 point) {
   if (levels::dragTo(*this, drags_[kShampoo], point, targetBox_)) {
     shampoo();
   } else if (levels::fingerFollow(*this, rubbing_, point, probe_)) {
@@ -276,7 +276,7 @@ void View3::washingMove(engine::Vec2 point) {
     if (rubbed == levels::Rubbed::Done) {
       rubbing_.amount = 1;
       levels::dragged(drags_[kSoap])->runAction(levels::goHome(drags_[kSoap], [this] {
-        levels::slideOut(tools_[kSoap], view3::kTraySlide);
+        levels::slideOut(tools_[kSoap], kTraySlide);
       }));
       StepNo = 16;
       scheduleAllTouchSet(0.2);
@@ -288,20 +288,20 @@ void View3::washingMove(engine::Vec2 point) {
       return;
     }
     levels::dragged(drags_[kTowel])->runAction(levels::goHome(drags_[kTowel], [this] {
-      levels::slideOut(tools_[kTowel], view3::kTraySlide,
+      levels::slideOut(tools_[kTowel], kTraySlide,
                        [this] { levelEnd(background(), nextButton()); });
     }));
   }
 }
 
-void View3::washingRelease() {
+void ChildWashing::stepTouchEnded(engine::Vec2 /*point*/) {
   if (levels::missedDrop(*this, drags_[kShampoo], levels::kToolReArm)) return;
-  if (levels::missedFingerRub(*this, rubbing_, probe_, view3::kFingerRubReArm)) return;
+  if (levels::missedFingerRub(*this, rubbing_, probe_, kFingerRubReArm)) return;
   if (levels::missedDrop(*this, drags_[kSoap], levels::kToolReArm, &rubbing_)) return;
   levels::missedDrop(*this, drags_[kTowel], levels::kToolReArm, &rubbing_);
 }
 
-void View3::shampoo() {
+void ChildWashing::shampoo() {
   shampooAmount_ = 0;
   auto* bottle = static_cast<engine::Sprite*>(levels::dragged(drags_[kShampoo]));
   const auto squeeze = [this, bottle] {
@@ -314,13 +314,13 @@ void View3::shampoo() {
   bottle->runAction(levels::squeezeTwice(*this, {440, 749}, targetBox_, squeeze,
                                          levels::goHome(drags_[kShampoo], [this] {
                                            levels::barDown(rubbing_);
-                                           levels::slideOut(tools_[kShampoo], view3::kTraySlide);
+                                           levels::slideOut(tools_[kShampoo], kTraySlide);
                                            StepNo = 12;
                                            scheduleAllTouchSet(0.71);
                                          })));
 }
 
-void View3::rinse(std::initializer_list<const char*> slots, std::function<void()> then) {
+void ChildWashing::rinse(std::initializer_list<const char*> slots, std::function<void()> then) {
   tap_->setTexture("KVT_010622_V3Nal1.png");
   showerParticles_->resetSystem();
   showerSound_ = levels::playObjectSound("KVT_010622_CMNShowerSFX.mp3", true);
@@ -337,17 +337,17 @@ void View3::rinse(std::initializer_list<const char*> slots, std::function<void()
                                         })));
 }
 
-void View3::armTap(uint8_t code) {
+void ChildWashing::armTap(uint8_t code) {
   levels::placeTargetBox(targetBox_, kRinseSpot);
   tap_->setOpacity(code);
   tapHint(tap_->position());
 }
 
-void View3::closeTap() {
+void ChildWashing::closeTap() {
   tap_->setTexture("KVT_010622_V3Nal2.png");
   showerParticles_->stopSystem();
   Gen.PlayCompPar(this, targetBox_->position(), true);
   engine::Audio::instance().stop(showerSound_);
 }
 
-void View3::showAmount(const char* slot) { setSlotAlpha(tubChild_, slot, rubbing_.amount); }
+void ChildWashing::showAmount(const char* slot) { setSlotAlpha(tubChild_, slot, rubbing_.amount); }
