@@ -99,17 +99,37 @@ void BasinRepair::buildSubScene() {
   levels::slideIn(tools_[0].rest, kToolSlide);
 }
 
+void BasinRepair::buildDragSteps() {
+  dragSteps_ = {{
+      {.step = 2,
+       .tool = &newScrew_,
+       .target = targetBox_,
+       .at = kScrew,
+       .probe = probe_,
+       .dropped = [this] { screwIn(); }},
+      {.step = 3,
+       .tool = &tools_[0],
+       .target = targetBox_,
+       .at = kScrew,
+       .dropped = [this] { screwDriver(); },
+       .rubbing = &rubbing_},
+      {.step = 4,
+       .tool = &tools_[1],
+       .target = targetBox_,
+       .at = kWater,
+       .dropped = [this] { pump(); },
+       .rubbing = &rubbing_},
+      {.step = 6,
+       .tool = &tools_[2],
+       .target = targetBox_,
+       .at = kWater,
+       .dropped = [this] { squeezeCream(); },
+       .rubbing = &rubbing_},
+  }};
+}
+
 void BasinRepair::AllTouchSet() {
   switch (StepNo) {
-    case 2:
-      levels::armDrag(*this, newScrew_, 254, targetBox_, kScrew);
-      break;
-    case 3:
-      levels::armDrag(*this, tools_[0], 254, targetBox_, kScrew);
-      break;
-    case 4:
-      levels::armDrag(*this, tools_[1], 254, targetBox_, kWater);
-      break;
     case 5:
       plucker_->setOpacity(254);
       tapHint(plucker_->position());
@@ -119,9 +139,6 @@ void BasinRepair::AllTouchSet() {
       break;
     case 12:
       armParts();
-      break;
-    case 6:
-      levels::armDrag(*this, tools_[2], 254, targetBox_, kWater);
       break;
     case 7:
       levels::placeTargetBox(targetBox_, kWater);
@@ -139,43 +156,29 @@ void BasinRepair::AllTouchSet() {
       dragHint(towel_.rest->position(), puddle_->position());
       break;
     default:
+      levels::armDragStep(*this, dragSteps_, StepNo);
       break;
   }
 }
 
 void BasinRepair::stepTouchBegan(engine::Vec2 point) {
-  if (levels::pickUp(*this, newScrew_, point, 254)) return;
-  if (levels::pickUp(*this, tools_[0], point, 254)) return;
-  if (levels::pickUp(*this, tools_[1], point, 254)) return;
+  if (levels::dragStepBegan(*this, dragSteps_, StepNo, point)) return;
   if (armedAt(plucker_, point, 254)) {
     accept(plucker_);
     pluck();
     return;
   }
   if (closeUpTouch(point)) return;
-  for (size_t k = 2; k < tools_.size(); ++k) {
-    if (levels::pickUp(*this, tools_[k], point, 254)) return;
-  }
+  if (levels::pickUp(*this, tools_[3], point, 254)) return;
+  if (levels::pickUp(*this, tools_[4], point, 254)) return;
   if (levels::pickUp(*this, towel_, point, 254)) return;
   partTouch(point);
 }
 
 void BasinRepair::stepTouchMoved(engine::Vec2 point) {
   switch (StepNo) {
-    case 2:
-      if (levels::dragTo(*this, newScrew_, point, targetBox_, probe_)) screwIn();
-      break;
-    case 3:
-      if (levels::dragTo(*this, tools_[0], point, targetBox_)) screwDriver();
-      break;
-    case 4:
-      if (levels::dragTo(*this, tools_[1], point, targetBox_)) pump();
-      break;
     case 12:
       partMove(point);
-      break;
-    case 6:
-      if (levels::dragTo(*this, tools_[2], point, targetBox_)) squeezeCream();
       break;
     case 7: {
       const levels::RubStep kCreamRub{
@@ -237,6 +240,7 @@ void BasinRepair::stepTouchMoved(engine::Vec2 point) {
       break;
     }
     default:
+      levels::dragStepMoved(*this, dragSteps_, StepNo, point);
       break;
   }
 }
@@ -244,11 +248,10 @@ void BasinRepair::stepTouchMoved(engine::Vec2 point) {
 void BasinRepair::stepTouchEnded(engine::Vec2 /*point*/) {
   if (levels::missedFingerRub(*this, rubbing_, probe_, kFingerRubReArm)) return;
   if (partRelease()) return;
-  if (levels::missedDrop(*this, newScrew_, levels::kToolReArm)) return;
+  if (levels::dragStepEnded(*this, dragSteps_)) return;
   if (levels::missedDrop(*this, towel_, levels::kToolReArm, &rubbing_)) return;
-  for (auto& tool : tools_) {
-    if (levels::missedDrop(*this, tool, levels::kToolReArm, &rubbing_)) return;
-  }
+  if (levels::missedDrop(*this, tools_[3], levels::kToolReArm, &rubbing_)) return;
+  levels::missedDrop(*this, tools_[4], levels::kToolReArm, &rubbing_);
 }
 
 void BasinRepair::screwIn() {
@@ -258,8 +261,7 @@ void BasinRepair::screwIn() {
                       Gen.PlayCompPar(this, targetBox_->position(), true);
                       screw_->setVisible(true);
                     })));
-  StepNo = 3;
-  scheduleAllTouchSet(0.5);
+  nextStep(3, 0.5);
 }
 
 void BasinRepair::screwDriver() {
@@ -279,8 +281,7 @@ void BasinRepair::screwDriver() {
                     }),
                     levels::goHome(tools_[0], [this] {
                       levels::swapTools(tools_[0].rest, tools_[1].rest, kToolSlide);
-                      StepNo = 4;
-                      scheduleAllTouchSet(1.2);
+                      nextStep(4, 1.2);
                     })));
 }
 
@@ -308,8 +309,7 @@ void BasinRepair::pump() {
       }),
       act::delay(0.1), levels::goHome(tools_[1], [this] {
         levels::swapTools(tools_[1].rest, plucker_, kToolSlide);
-        StepNo = 5;
-        scheduleAllTouchSet(1.2);
+        nextStep(5, 1.2);
       })));
 }
 
@@ -320,10 +320,7 @@ void BasinRepair::pluck() {
                                       Gen.PlayCompPar(this, engine::Vec2{516, 320}, true);
                                     }),
                                     act::delay(0.1), act::easeBackIn(act::moveBy(0.5, {500, 0})),
-                                    act::callFunc([this] {
-                                      StepNo = 11;
-                                      scheduleAllTouchSet(0.1);
-                                    })));
+                                    act::callFunc([this] { nextStep(11, 0.1); })));
 }
 
 void BasinRepair::squeezeCream() {
@@ -332,8 +329,7 @@ void BasinRepair::squeezeCream() {
       *this, {490, 833}, targetBox_, [this] { squeeze(); }, levels::goHome(tools_[2], [this] {
         levels::barDown(rubbing_);
         levels::slideOut(tools_[2].rest, kToolSlide);
-        StepNo = 7;
-        scheduleAllTouchSet(0.71);
+        nextStep(7, 0.71);
       })));
 }
 
@@ -346,23 +342,20 @@ void BasinRepair::squeeze() {
 void BasinRepair::creamRubbed() {
   probe_->setPosition(levels::kParked);
   levels::slideIn(tools_[3].rest, kToolSlide);
-  StepNo = 8;
-  scheduleAllTouchSet(0.51);
+  nextStep(8, 0.51);
 }
 
 void BasinRepair::soaped() {
   levels::dragged(tools_[3])->runAction(levels::goHome(tools_[3], [this] {
     levels::swapTools(tools_[3].rest, tools_[4].rest, kToolSlide);
-    StepNo = 9;
-    scheduleAllTouchSet(1.21);
+    nextStep(9, 1.21);
   }));
 }
 
 void BasinRepair::wiped() {
   levels::dragged(tools_[4])->runAction(levels::goHome(tools_[4], [this] {
     levels::swapTools(tools_[4].rest, towel_.rest, kToolSlide);
-    StepNo = 10;
-    scheduleAllTouchSet(1.21);
+    nextStep(10, 1.21);
   }));
 }
 
@@ -417,8 +410,7 @@ bool BasinRepair::closeUpTouch(engine::Vec2 point) {
   if (!armedAt(targetBox_, point, 252)) return false;
   accept(targetBox_);
   levels::openCloseUp(closeUp_);
-  StepNo = 12;
-  scheduleAllTouchSet(0.51);
+  nextStep(12, 0.51);
   return true;
 }
 
@@ -456,8 +448,7 @@ void BasinRepair::placePart(int k) {
                       levels::playObjectSound("KVT_010622_CMNStitchSnd.mp3");
                       Gen.PlayCompPar(this, target, true);
                       if (++placedCount_ < 5) {
-                        StepNo = 12;
-                        scheduleAllTouchSet(0.1);
+                        nextStep(12, 0.1);
                         return;
                       }
                       closePipe();
@@ -468,8 +459,7 @@ void BasinRepair::closePipe() {
   lowerBasin_->setTexture("KVT_010622_V2S2BasingDown2.png");
   levels::closeCloseUp(closeUp_, [this] {
     levels::slideIn(tools_[2].rest, kTubeSlide);
-    StepNo = 6;
-    scheduleAllTouchSet(0.5);
+    nextStep(6, 0.5);
   });
 }
 

@@ -19,6 +19,7 @@ class BasinRepair : public View2 {
   BasinRepair();
 
   void buildSubScene() override;
+  void buildDragSteps() override;
   void AllTouchSet() override;
   void stepTouchBegan(engine::Vec2 point) override;
   void stepTouchMoved(engine::Vec2 point) override;
@@ -65,6 +66,9 @@ class BasinRepair : public View2 {
   std::array<levels::DragTool, 5> tools_{};
   levels::DragTool newScrew_;
   levels::DragTool towel_;
+  // The new screw, the screwdriver, the pump and the cream tube; the soap,
+  // the cotton and the towel rub.
+  std::array<levels::DragStep, 4> dragSteps_{};
   levels::CloseUp closeUp_;
   std::array<engine::Sprite*, 5> placedParts_{};
   // The five pipe parts on the panel, all carried by one in-hand copy.

@@ -74,16 +74,14 @@ void Bathroom::stepTouchBegan(engine::Vec2 point) {
     curtain1_->setTexture("KVT_010622_V3Curtain1A1.png");
     curtain2_->setTexture("KVT_010622_V3Curtain1A1.png");
     Gen.PlayCompPar(this, targetBox_->position(), true);
-    StepNo = 1;
-    scheduleAllTouchSet(0.2);
+    nextStep(1, 0.2);
   } else if (armedAt(tap_, point, 254)) {
     accept(tap_);
     tap_->setTexture("KVT_010622_V3Nal2.png");
     engine::Audio::instance().stop(showerSound_);
     Gen.PlayCompPar(this, showerHead_->position(), true);
     showerParticles_->stopSystem();
-    StepNo = 2;
-    scheduleAllTouchSet(0.2);
+    nextStep(2, 0.2);
   } else if (armedAt(tub_, point, 254)) {
     accept(tub_);
     moveToSubScene(2, &Bathroom::createScene);

@@ -139,6 +139,16 @@ void ChildWashing::buildSubScene() {
   for (auto* drop : bodyDrops_) dryRub_.overlays.push_back({drop, -kRub.overlay, 0});
 }
 
+void ChildWashing::buildDragSteps() {
+  dragSteps_ = {{
+      {.step = 11,
+       .tool = &drags_[kShampoo],
+       .target = targetBox_,
+       .at = kFoamSpot,
+       .dropped = [this] { shampoo(); }},
+  }};
+}
+
 void ChildWashing::AllTouchSet() {
   const engine::Vec2 aboveChild = standingChild_->position() + engine::Vec2{0, kAboveChild};
   switch (StepNo) {
@@ -151,7 +161,7 @@ void ChildWashing::AllTouchSet() {
       tapHint(aboveChild);
       break;
     case 11:
-      levels::armDrag(*this, drags_[kShampoo], 254, targetBox_, kFoamSpot);
+      levels::armDragStep(*this, dragSteps_, StepNo);
       levels::placeTargetBox(targetBox_, kFoamSpot, 5, 5);
       break;
     case 12:
@@ -192,8 +202,7 @@ void ChildWashing::stepTouchBegan(engine::Vec2 point) {
   if (armedAt(standingChild_, point, 254)) {
     accept(standingChild_);
     shell::child::nightWearReset(standingChild_);
-    StepNo = 10;
-    scheduleAllTouchSet(0.1);
+    nextStep(10, 0.1);
     return;
   }
   if (armedAt(standingChild_, point, 252)) {
@@ -201,17 +210,13 @@ void ChildWashing::stepTouchBegan(engine::Vec2 point) {
     standingChild_->setVisible(false);
     tubChild_->setVisible(true);
     levels::slideIn(tools_[kShampoo], kTraySlide);
-    StepNo = 11;
-    scheduleAllTouchSet(0.51);
+    nextStep(11, 0.51);
     return;
   }
-  if (levels::pickUp(*this, drags_[kShampoo], point, 254)) return;
+  if (levels::dragStepBegan(*this, dragSteps_, StepNo, point)) return;
   if (armedAt(tap_, point, 254)) {
     accept(tap_);
-    rinse({"Sh_bubbls", "Sh_image"}, [this] {
-      StepNo = 14;
-      scheduleAllTouchSet(0.1);
-    });
+    rinse({"Sh_bubbls", "Sh_image"}, [this] { nextStep(14, 0.1); });
     return;
   }
   if (armedAt(tap_, point, 252)) {
@@ -219,8 +224,7 @@ void ChildWashing::stepTouchBegan(engine::Vec2 point) {
     closeTap();
     levels::barDown(rubbing_);
     levels::slideIn(tools_[kSoap], kTraySlide);
-    StepNo = 15;
-    scheduleAllTouchSet(0.51);
+    nextStep(15, 0.51);
     return;
   }
   if (levels::pickUp(*this, drags_[kSoap], point, 254)) return;
@@ -228,16 +232,14 @@ void ChildWashing::stepTouchBegan(engine::Vec2 point) {
     accept(tap_);
     rinse({"BUBBLE"}, [this] {
       for (auto* drop : showerDrops_) drop->setVisible(true);
-      StepNo = 17;
-      scheduleAllTouchSet(0.1);
+      nextStep(17, 0.1);
     });
     return;
   }
   if (armedAt(tap_, point, 248)) {
     accept(tap_);
     closeTap();
-    StepNo = 18;
-    scheduleAllTouchSet(0.2);
+    nextStep(18, 0.2);
     return;
   }
   if (armedAt(targetBox_, point, 252)) {
@@ -248,25 +250,22 @@ void ChildWashing::stepTouchBegan(engine::Vec2 point) {
     for (auto* drop : bodyDrops_) drop->setOpacity(255);
     levels::barDown(rubbing_);
     levels::slideIn(tools_[kTowel], kTraySlide);
-    StepNo = 19;
-    scheduleAllTouchSet(0.51);
+    nextStep(19, 0.51);
     return;
   }
   levels::pickUp(*this, drags_[kTowel], point, 254);
 }
 
 void ChildWashing::stepTouchMoved(engine::Vec2 point) {
-  if (levels::dragTo(*this, drags_[kShampoo], point, targetBox_)) {
-    shampoo();
-  } else if (levels::fingerFollow(*this, rubbing_, point, probe_)) {
+  if (levels::dragStepMoved(*this, dragSteps_, StepNo, point)) return;
+  if (levels::fingerFollow(*this, rubbing_, point, probe_)) {
     const levels::Rubbed rubbed =
         levels::rub(*this, rubbing_, foamRub_, rubbing_.finger, probe_, targetBox_);
     if (rubbed == levels::Rubbed::Nothing) return;
     if (rubbed == levels::Rubbed::Done) {
       rubbing_.amount = 1;
       probe_->setPosition(levels::kParked);
-      StepNo = 13;
-      scheduleAllTouchSet(0.2);
+      nextStep(13, 0.2);
     }
     showAmount("Sh_bubbls");
   } else if (levels::follow(*this, drags_[kSoap], point, probe_)) {
@@ -278,8 +277,7 @@ void ChildWashing::stepTouchMoved(engine::Vec2 point) {
       levels::dragged(drags_[kSoap])->runAction(levels::goHome(drags_[kSoap], [this] {
         levels::slideOut(tools_[kSoap], kTraySlide);
       }));
-      StepNo = 16;
-      scheduleAllTouchSet(0.2);
+      nextStep(16, 0.2);
     }
     showAmount("BUBBLE");
   } else if (levels::follow(*this, drags_[kTowel], point, probe_)) {
@@ -295,7 +293,7 @@ void ChildWashing::stepTouchMoved(engine::Vec2 point) {
 }
 
 void ChildWashing::stepTouchEnded(engine::Vec2 /*point*/) {
-  if (levels::missedDrop(*this, drags_[kShampoo], levels::kToolReArm)) return;
+  if (levels::dragStepEnded(*this, dragSteps_)) return;
   if (levels::missedFingerRub(*this, rubbing_, probe_, kFingerRubReArm)) return;
   if (levels::missedDrop(*this, drags_[kSoap], levels::kToolReArm, &rubbing_)) return;
   levels::missedDrop(*this, drags_[kTowel], levels::kToolReArm, &rubbing_);
@@ -315,8 +313,7 @@ void ChildWashing::shampoo() {
                                          levels::goHome(drags_[kShampoo], [this] {
                                            levels::barDown(rubbing_);
                                            levels::slideOut(tools_[kShampoo], kTraySlide);
-                                           StepNo = 12;
-                                           scheduleAllTouchSet(0.71);
+                                           nextStep(12, 0.71);
                                          })));
 }
 

@@ -22,6 +22,7 @@ class ChildWashing : public View3 {
   ChildWashing();
 
   void buildSubScene() override;
+  void buildDragSteps() override;
   void AllTouchSet() override;
   void stepTouchBegan(engine::Vec2 point) override;
   void stepTouchMoved(engine::Vec2 point) override;
@@ -52,6 +53,8 @@ class ChildWashing : public View3 {
   // Shampoo (flag A), soap (C), towel (D); the finger rub (B) uses the
   // rubbing state's flag.
   std::array<levels::DragTool, 3> drags_{};
+  // The shampoo; the soap and the towel rub.
+  std::array<levels::DragStep, 1> dragSteps_{};
   // The shampoo foam, the soap, the towel on the wet child.
   levels::RubStep foamRub_;
   levels::RubStep latherRub_;

@@ -63,22 +63,40 @@ void ToothBrushing::buildSubScene() {
   standPaste_ = Gen.GetSprite(this, 1, "KVT_010622_V2ToothPaste.png", {720, 194});
 }
 
+void ToothBrushing::buildDragSteps() {
+  auto* paste = static_cast<engine::Sprite*>(handPaste_.rest);
+  dragSteps_ = {{
+      {.step = 14,
+       .tool = &handPaste_,
+       .picture = "KVT_010622_V2S3TPaste2.png",
+       .target = targetBox_,
+       .at = kPasteSpot,
+       .dropped = [this] { pasteOnBrush(); },
+       // Once home.
+       .missed =
+           [paste] {
+             paste->runAction(act::sequence(act::delay(0.5),
+                                            act::callFunc([paste] { paste->setTexture(kPaste); })));
+           }},
+      {.step = 16,
+       .tool = &glass_,
+       .target = targetBox_,
+       .at = kMouth,
+       .dropped = [this] { rinse(); }},
+  }};
+}
+
 void ToothBrushing::AllTouchSet() {
   switch (StepNo) {
     case 13:
       brushStand_->setOpacity(254);
       tapHint(brushStand_->position());
       break;
-    case 14:
-      levels::armDrag(*this, handPaste_, 254, targetBox_, kPasteSpot);
-      break;
     case 15:
       levels::armDrag(*this, handBrush_, 254, targetBox_, kMouth);
       break;
-    case 16:
-      levels::armDrag(*this, glass_, 254, targetBox_, kMouth);
-      break;
     default:
+      levels::armDragStep(*this, dragSteps_, StepNo);
       break;
   }
 }
@@ -90,23 +108,17 @@ void ToothBrushing::stepTouchBegan(engine::Vec2 point) {
     handPaste_.rest->setVisible(true);
     standBrush_->setVisible(false);
     standPaste_->setVisible(false);
-    StepNo = 14;
-    scheduleAllTouchSet(0.2);
+    nextStep(14, 0.2);
     return;
   }
-  if (levels::pickUp(*this, handPaste_, point, 254, nullptr, "KVT_010622_V2S3TPaste2.png")) return;
+  if (levels::dragStepBegan(*this, dragSteps_, StepNo, point)) return;
   if (levels::pickUp(*this, handBrush_, point, 254, nullptr, "KVT_010622_V2S3Brush1.png")) {
     brushPaste_->setVisible(false);
-    return;
   }
-  levels::pickUp(*this, glass_, point, 254);
 }
 
 void ToothBrushing::stepTouchMoved(engine::Vec2 point) {
   switch (StepNo) {
-    case 14:
-      if (levels::dragTo(*this, handPaste_, point, targetBox_)) pasteOnBrush();
-      break;
     case 15: {
       const levels::RubStep teethRub{
           .sound = "KVT_010622_CMNTeethCleanBrushSFX.mp3",
@@ -124,21 +136,14 @@ void ToothBrushing::stepTouchMoved(engine::Vec2 point) {
       if (rubbed == levels::Rubbed::Done) brushed();
       break;
     }
-    case 16:
-      if (levels::dragTo(*this, glass_, point, targetBox_)) rinse();
-      break;
     default:
+      levels::dragStepMoved(*this, dragSteps_, StepNo, point);
       break;
   }
 }
 
 void ToothBrushing::stepTouchEnded(engine::Vec2 /*point*/) {
-  if (levels::missedDrop(*this, handPaste_, levels::kToolReArm)) {
-    auto* paste = static_cast<engine::Sprite*>(handPaste_.rest);
-    paste->runAction(
-        act::sequence(act::delay(0.5), act::callFunc([paste] { paste->setTexture(kPaste); })));
-    return;
-  }
+  if (levels::dragStepEnded(*this, dragSteps_)) return;
   if (levels::missedDrop(*this, handBrush_, levels::kToolReArm, &rubbing_)) {
     // Once home; the paste shows at the opacity the brushing left it.
     auto* brush = static_cast<engine::Sprite*>(handBrush_.rest);
@@ -146,9 +151,7 @@ void ToothBrushing::stepTouchEnded(engine::Vec2 /*point*/) {
                                      brush->setTexture(kBrush);
                                      brushPaste_->setVisible(true);
                                    })));
-    return;
   }
-  levels::missedDrop(*this, glass_, levels::kToolReArm);
 }
 
 void ToothBrushing::pasteOnBrush() {
@@ -168,8 +171,7 @@ void ToothBrushing::pasteOnBrush() {
       act::moveTo(0.5, kStand), act::place(levels::kParked), act::callFunc([this] {
         levels::barDown(rubbing_, true);
         standPaste_->setVisible(true);
-        StepNo = 15;
-        scheduleAllTouchSet(0.1);
+        nextStep(15, 0.1);
       })));
 }
 
@@ -180,8 +182,7 @@ void ToothBrushing::brushed() {
       act::sequence(act::moveTo(0.5, kStand), act::place(levels::kParked),
                     act::callFunc([this] { standBrush_->setVisible(true); })));
   levels::slideIn(glass_.rest, kGlassSlide, 0.5);
-  StepNo = 16;
-  scheduleAllTouchSet(1.1);
+  nextStep(16, 1.1);
 }
 
 void ToothBrushing::rinse() {

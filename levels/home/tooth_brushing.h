@@ -3,6 +3,8 @@
 // (steps 13 to 16).
 #pragma once
 
+#include <array>
+
 #include "levels/home/view2.h"
 
 namespace engine {
@@ -16,6 +18,7 @@ class ToothBrushing : public View2 {
   ToothBrushing();
 
   void buildSubScene() override;
+  void buildDragSteps() override;
   void AllTouchSet() override;
   void stepTouchBegan(engine::Vec2 point) override;
   void stepTouchMoved(engine::Vec2 point) override;
@@ -37,4 +40,6 @@ class ToothBrushing : public View2 {
   levels::DragTool handBrush_;
   levels::DragTool handPaste_;
   levels::DragTool glass_;
+  // The paste and the glass; the brush rubs.
+  std::array<levels::DragStep, 2> dragSteps_{};
 };

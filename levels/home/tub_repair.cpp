@@ -131,14 +131,23 @@ void TubRepair::buildSubScene() {
   levels::slideIn(tray_, kTraySlide);
 }
 
+void TubRepair::buildDragSteps() {
+  dragSteps_ = {{
+      {.step = 3,
+       .tool = &drags_[kGlue],
+       .target = targetBox_,
+       .at = kGlueSpot,
+       .dropped = [this] { glue(); }},
+      {.step = 4,
+       .tool = &drags_[kCreamTube],
+       .target = targetBox_,
+       .at = kCreamSpot,
+       .dropped = [this] { squeezeCream(); }},
+  }};
+}
+
 void TubRepair::AllTouchSet() {
   switch (StepNo) {
-    case 3:
-      levels::armDrag(*this, drags_[kGlue], 254, targetBox_, kGlueSpot);
-      break;
-    case 4:
-      levels::armDrag(*this, drags_[kCreamTube], 254, targetBox_, kCreamSpot);
-      break;
     case 5:
       levels::placeTargetBox(targetBox_, kCreamSpot);
       rubbing_.finger = true;
@@ -154,40 +163,36 @@ void TubRepair::AllTouchSet() {
       levels::armDrag(*this, towel_, 254, targetBox_, kPuddleSpot);
       break;
     default:
+      levels::armDragStep(*this, dragSteps_, StepNo);
       break;
   }
 }
 
 void TubRepair::stepTouchBegan(engine::Vec2 point) {
-  for (auto& tool : drags_) {
-    if (!levels::pickUp(*this, tool, point, 254)) continue;
-    if (&tool == &drags_[kHandShower]) {
-      // The hand shower runs from the moment it is in hand, on or off the tub.
-      if (rubbing_.soundFlag == 0) {
-        rubbing_.soundFlag = 1;
-        rubbing_.soundId = levels::playObjectSound("KVT_010622_CMNShowerSFX.mp3", true);
-      }
-      handShowerParticles_->resetSystem();
+  if (levels::dragStepBegan(*this, dragSteps_, StepNo, point)) return;
+  if (levels::pickUp(*this, drags_[kSoap], point, 254)) return;
+  if (levels::pickUp(*this, drags_[kHandShower], point, 254)) {
+    // The hand shower runs from the moment it is in hand, on or off the tub.
+    if (rubbing_.soundFlag == 0) {
+      rubbing_.soundFlag = 1;
+      rubbing_.soundId = levels::playObjectSound("KVT_010622_CMNShowerSFX.mp3", true);
     }
+    handShowerParticles_->resetSystem();
     return;
   }
   levels::pickUp(*this, towel_, point, 254);
 }
 
 void TubRepair::stepTouchMoved(engine::Vec2 point) {
-  if (levels::dragTo(*this, drags_[kGlue], point, targetBox_)) {
-    glue();
-  } else if (levels::dragTo(*this, drags_[kCreamTube], point, targetBox_)) {
-    squeezeCream();
-  } else if (levels::fingerFollow(*this, rubbing_, point, probe_)) {
+  if (levels::dragStepMoved(*this, dragSteps_, StepNo, point)) return;
+  if (levels::fingerFollow(*this, rubbing_, point, probe_)) {
     if (levels::rub(*this, rubbing_, creamRub_, rubbing_.finger, probe_, cream_) !=
         levels::Rubbed::Done) {
       return;
     }
     probe_->setPosition(levels::kParked);
     levels::slideIn(tray_, kTraySlide);
-    StepNo = 6;
-    scheduleAllTouchSet(0.51);
+    nextStep(6, 0.51);
   } else if (levels::follow(*this, drags_[kSoap], point, probe_)) {
     if (levels::rub(*this, rubbing_, soapRub_, drags_[kSoap].dragging, probe_, creamFilm_) !=
         levels::Rubbed::Done) {
@@ -197,10 +202,7 @@ void TubRepair::stepTouchMoved(engine::Vec2 point) {
       levels::slideOut(tray_, kTraySlide, [this] {
         tools_[kSoap]->setVisible(false);
         tools_[kHandShower]->setVisible(true);
-        levels::slideIn(tray_, kTraySlide, 0.2, [this] {
-          StepNo = 7;
-          scheduleAllTouchSet(0.1);
-        });
+        levels::slideIn(tray_, kTraySlide, 0.2, [this] { nextStep(7, 0.1); });
       });
     }));
   } else if (levels::follow(*this, drags_[kHandShower], point, probe_, kShowerProbe)) {
@@ -219,8 +221,7 @@ void TubRepair::stepTouchMoved(engine::Vec2 point) {
 }
 
 void TubRepair::stepTouchEnded(engine::Vec2 /*point*/) {
-  if (levels::missedDrop(*this, drags_[kGlue], levels::kToolReArm)) return;
-  if (levels::missedDrop(*this, drags_[kCreamTube], levels::kToolReArm)) return;
+  if (levels::dragStepEnded(*this, dragSteps_)) return;
   if (levels::missedFingerRub(*this, rubbing_, probe_, kFingerRubReArm)) return;
   if (levels::missedDrop(*this, drags_[kSoap], levels::kToolReArm, &rubbing_)) return;
   if (levels::missedDrop(*this, drags_[kHandShower], levels::kToolReArm, &rubbing_)) {
@@ -263,8 +264,7 @@ void TubRepair::setGlue() {
                                   act::easeBackIn(act::scaleTo(0.5, 0)), act::callFunc([this] {
                                     Gen.PlayCompPar(this, targetBox_->position(), true);
                                     levels::slideIn(tray_, kTraySlide);
-                                    StepNo = 4;
-                                    scheduleAllTouchSet(0.51);
+                                    nextStep(4, 0.51);
                                   })));
 }
 
@@ -282,8 +282,7 @@ void TubRepair::squeezeCream() {
                                            tools_[kCreamTube]->setVisible(false);
                                            tools_[kSoap]->setVisible(true);
                                          });
-                                         StepNo = 5;
-                                         scheduleAllTouchSet(0.71);
+                                         nextStep(5, 0.71);
                                        })));
 }
 
@@ -292,8 +291,7 @@ void TubRepair::swapToHandShower() {
     levels::slideOut(tray_, kTraySlide, [this] {
       tools_[kHandShower]->setVisible(false);
       levels::slideIn(towel_.rest, kTraySlide);
-      StepNo = 8;
-      scheduleAllTouchSet(0.51);
+      nextStep(8, 0.51);
     });
   }));
 }

@@ -17,6 +17,7 @@ class TubRepair : public View3 {
   TubRepair();
 
   void buildSubScene() override;
+  void buildDragSteps() override;
   void AllTouchSet() override;
   void stepTouchBegan(engine::Vec2 point) override;
   void stepTouchMoved(engine::Vec2 point) override;
@@ -48,6 +49,8 @@ class TubRepair : public View3 {
   // itself (F); the finger rub (C) uses the rubbing state's flag.
   std::array<levels::DragTool, 4> drags_{};
   levels::DragTool towel_;
+  // The glue and the cream tube; the others rub.
+  std::array<levels::DragStep, 2> dragSteps_{};
   // The rubs: cream in, soap, rinse, the floor dried.
   levels::RubStep creamRub_;
   levels::RubStep soapRub_;

@@ -42,6 +42,9 @@ class View2 : public levels::LevelScene {
 
   // The sub-scene's nodes, in creation order, its background first.
   virtual void buildSubScene() {}
+  // The sub-scene's drag-step table, once the probe and the target box that
+  // its rows name are made.
+  virtual void buildDragSteps() {}
   void AllTouchSet() override {}
 
   engine::Sprite* targetBox_ = nullptr;

@@ -16,6 +16,7 @@ void View3::buildContent() {
   buildSubScene();
   probe_ = levels::makeFingerProbe(this);
   targetBox_ = levels::makeTargetBox(this);
+  buildDragSteps();
 }
 
 void View3::buildAfterCorners() { levels::makeRubbingBar(this, rubbing_); }

@@ -47,6 +47,9 @@ class View3 : public levels::LevelScene {
 
   // The sub-scene's nodes, in creation order, its background first.
   virtual void buildSubScene() {}
+  // The sub-scene's drag-step table, once the probe and the target box that
+  // its rows name are made.
+  virtual void buildDragSteps() {}
   void AllTouchSet() override {}
 
   engine::Sprite* targetBox_ = nullptr;

@@ -63,8 +63,7 @@ void Washroom::stepTouchBegan(engine::Vec2 point) {
         act::spawn(act::moveTo(3, kAtBasin), act::scaleTo(3, 0.9F)), act::callFunc([this] {
           engine::Audio::instance().stop(walkSound_);
           child_->setAnimation(1, "Idle_eb", true);
-          StepNo = 1;
-          scheduleAllTouchSet(0.1);
+          nextStep(1, 0.1);
         })));
   } else if (armedAt(basin_, point, 254)) {
     accept(basin_);
