@@ -10,13 +10,4 @@ engine::Scene* View2::createScene() {
 }
 
 // Any other number builds no content and arms nothing.
-View2::View2() : LevelScene(levels::subSceneRow(kLevel, 0, std::nullopt, true)) {}
-
-void View2::buildContent() {
-  buildSubScene();
-  probe_ = levels::makeFingerProbe(this);
-  targetBox_ = levels::makeTargetBox(this);
-  buildDragSteps();
-}
-
-void View2::buildAfterCorners() { levels::makeRubbingBar(this, rubbing_); }
+View2::View2() : ToolLevel(levels::subSceneRow(kLevel, 0, std::nullopt, true)) {}

@@ -10,13 +10,4 @@ engine::Scene* View3::createScene() {
 }
 
 // Any other number builds no content, arms nothing and leaves the audio paused.
-View3::View3() : LevelScene(levels::subSceneRow(kLevel, 0, std::nullopt, false)) {}
-
-void View3::buildContent() {
-  buildSubScene();
-  probe_ = levels::makeFingerProbe(this);
-  targetBox_ = levels::makeTargetBox(this);
-  buildDragSteps();
-}
-
-void View3::buildAfterCorners() { levels::makeRubbingBar(this, rubbing_); }
+View3::View3() : ToolLevel(levels::subSceneRow(kLevel, 0, std::nullopt, false)) {}

@@ -5,18 +5,15 @@
 // the step numbers run on across them.
 #pragma once
 
-#include "levels/level_scene.h"
-#include "levels/level_tools.h"
+#include "levels/tool_level.h"
 
 namespace engine {
 class Scene;
-class Sprite;
 }  // namespace engine
 
-// What every sub-scene of the level holds: the finger probe and the target box
-// after its own nodes, the rubbing bar after the corner buttons. Built for a
-// number with no sub-scene, it is the level with nothing armed.
-class View3 : public levels::LevelScene {
+// The level's entry and its row; built for a number with no sub-scene, it is
+// the level with nothing armed.
+class View3 : public levels::ToolLevel {
  public:
   static engine::Scene* createScene();
 
@@ -43,23 +40,9 @@ class View3 : public levels::LevelScene {
   static constexpr levels::RubRate kRub{.bar = 0.8, .overlay = 2};
   static constexpr double kFingerRubReArm = 0.2;
 
-  explicit View3(const levels::LevelVariant& row) : LevelScene(row) {}
-
-  // The sub-scene's nodes, in creation order, its background first.
-  virtual void buildSubScene() {}
-  // The sub-scene's drag-step table, once the probe and the target box that
-  // its rows name are made.
-  virtual void buildDragSteps() {}
-  void AllTouchSet() override {}
-
-  engine::Sprite* targetBox_ = nullptr;
-  engine::Sprite* probe_ = nullptr;
-  levels::Rubbing rubbing_;
+  explicit View3(const levels::LevelVariant& row) : ToolLevel(row) {}
 
  private:
   friend class levels::LevelScene;
   View3();
-
-  void buildContent() final;
-  void buildAfterCorners() final;
 };
