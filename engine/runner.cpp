@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "engine/application.h"
 #include "engine/assets.h"
@@ -368,10 +367,7 @@ void Session::step() {
     // The loop is stopped: time stands still, and the first frame back has dt 0.
     restartClock_ = true;
   }
-  if (!headless) {
-    const double left = director.animationInterval() - (backend_->now() - start);
-    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
-  }
+  if (!headless) backend_->waitForFrame(director.animationInterval());
 }
 
 void Session::frames(int count) {
