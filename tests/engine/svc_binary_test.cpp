@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,12 +31,15 @@ class BinaryTest : public testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  // Runs the binary headless on `script`; returns its exit status.
-  int run(const std::string& script, const std::string& extra = {}) {
+  // Runs the binary headless on `script`; returns its exit status. Without
+  // `ownAssets` the binary looks for its assets where it does by itself.
+  int run(const std::string& script, const std::string& extra = {}, bool ownAssets = true) {
     std::ofstream(folder_ / "script.txt") << script;
     fs::remove(folder_ / "trace.jsonl");
-    const std::string command = std::string("'") + BRINLOFT_BINARY + "' --headless --seed 1" +
-                                " --assets '" + (folder_ / "assets").string() + "' --data '" +
+    const std::string assets =
+        ownAssets ? " --assets '" + (folder_ / "assets").string() + "'" : std::string();
+    const std::string command = std::string(ownAssets ? "'" : "env -u BRINLOFT_ASSETS '") +
+                                BRINLOFT_BINARY + "' --headless --seed 1" + assets + " --data '" +
                                 (folder_ / "data").string() + "' --script '" +
                                 (folder_ / "script.txt").string() + "' --trace '" +
                                 (folder_ / "trace.jsonl").string() + "' " + extra + " 2>'" +
@@ -170,6 +174,26 @@ TEST_F(BinaryTest, ScriptThatTapsDragsAndWaitsWritesTheTraceLines) {
   EXPECT_EQ(lines.back(), (json{{"ev", "end"}, {"t", lines.back()["t"]}}));
   // 1 s, tap 2 frames, drag 1 + 12 + 1, down, move, up, 0.5 s: 109 frames.
   EXPECT_DOUBLE_EQ(lines.back()["t"].get<double>(), 109.0 / 60);
+}
+
+// Every node of a dump, depth first.
+void collectNodes(const json& node, std::vector<json>& out) {
+  out.push_back(node);
+  for (const json& child : node.at("children")) collectNodes(child, out);
+}
+
+TEST_F(BinaryTest, RunFromTheBuildFolderItFindsTheRepositorysStandInSizes) {
+  ASSERT_EQ(run("wait 0.1\ndump\n", "", false), 0) << errors();
+  std::vector<json> nodes;
+  for (const json& line : trace()) {
+    if (line["ev"] == "dump") collectNodes(line["root"], nodes);
+  }
+  const auto background = std::find_if(nodes.begin(), nodes.end(), [](const json& node) {
+    return node.value("file", "") == "KVT_010622_LSBG.png";
+  });
+  ASSERT_NE(background, nodes.end());
+  EXPECT_EQ((*background)["box"]["w"], 768) << "the size the repository's table gives";
+  EXPECT_EQ((*background)["box"]["h"], 1024);
 }
 
 TEST_F(BinaryTest, BadInputStopsWithStatusTwoAndSaysWhere) {
