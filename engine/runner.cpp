@@ -126,7 +126,7 @@ std::optional<RunOptions> parseOptions(const std::vector<std::string>& args, std
     std::string text;
     if (option == "--headless") {
       options.headless = true;
-    } else if (option == "--help") {
+    } else if (option == "--help" || option == "-h") {
       options.help = true;
     } else if (option == "--assets") {
       if (!value(options.assets)) return std::nullopt;
@@ -183,7 +183,7 @@ std::string usage() {
          "  --trace FILE        write the trace as JSON Lines ('-' for the standard output)\n"
          "  --frame WxH         frame size in pixels (default 768x1024)\n"
          "  --java METHOD=TEXT  what a Java query method answers (repeatable)\n"
-         "  --help              this text\n"
+         "  -h, --help          this text\n"
          "exit status: 0 done, 1 a script check failed, 2 a bad option or script line\n";
 }
 

@@ -325,6 +325,10 @@ TEST(RunnerOptions, ParsesEveryOptionAndRejectsBadOnes) {
                                {"isIconLoaded", "YES"}, {"bannerHeight", ""}}));
   EXPECT_TRUE(options->help);
 
+  const auto shortHelp = parseOptions({"-h"}, error);
+  ASSERT_TRUE(shortHelp) << error;
+  EXPECT_TRUE(shortHelp->help);
+
   const auto defaults = parseOptions({}, error);
   ASSERT_TRUE(defaults);
   EXPECT_EQ(defaults->frame, Size(768, 1024));
