@@ -12,7 +12,7 @@ namespace {
 // A stretch of a caption that may end a line: a word (the space before it is
 // dropped at a line's start), or the part of one up to and with an underscore,
 // or up to where a new word begins inside a name run together ("More|Games",
-// "Levels|1", "V1|Window", but not "V|1").
+// "V1|Window", and digits after a word: "Levels|1", "MOLR|080322", not "V|1").
 struct Piece {
   std::string text;
   bool spaceBefore = false;
@@ -22,8 +22,12 @@ bool isLower(char c) { return c >= 'a' && c <= 'z'; }
 bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool wordStartsAt(char before, char c) {
-  return (isUpper(c) && (isLower(before) || isDigit(before))) || (isDigit(c) && isLower(before));
+bool isLetter(char c) { return isLower(c) || isUpper(c); }
+
+bool wordStartsAt(const std::string& before, char c) {
+  const char last = before.back();
+  if (isUpper(c)) return isLower(last) || isDigit(last);
+  return isDigit(c) && before.size() >= 2 && isLetter(last) && isLetter(before[before.size() - 2]);
 }
 
 std::vector<std::vector<Piece>> paragraphsOf(const std::string& caption) {
@@ -43,7 +47,7 @@ std::vector<std::vector<Piece>> paragraphsOf(const std::string& caption) {
       flush();
       space = true;
     } else {
-      if (!piece.text.empty() && wordStartsAt(piece.text.back(), c)) flush();
+      if (!piece.text.empty() && wordStartsAt(piece.text, c)) flush();
       if (piece.text.empty()) piece.spaceBefore = std::exchange(space, false);
       piece.text += c;
       if (c == '_') flush();

@@ -1,7 +1,8 @@
 // How a stand-in's caption is laid out in its box, so a player can read it:
 // the largest text size at which the caption fits, broken into lines at spaces,
 // after underscores and where a new word starts inside a name run together
-// ("MoreGames", "Levels1", "V1Window"), and never smaller than stays readable.
+// ("MoreGames", "V1Window", "Levels1", "MOLR080322"), and never smaller than
+// stays readable.
 #pragma once
 
 #include <functional>

@@ -32,8 +32,9 @@ TEST(CaptionTest, TakesTheLargestSizeThatFitsBrokenAtWordsUnderscoresAndNewWords
       {"MOLR080322_f_Char1\nIdle_eb", {1000, 1000}, 28, {"MOLR080322_f_Char1", "Idle_eb"}},
       // "Games" first fits at 25, but three lines do not until 17 joins "UI_More".
       {"UI_MoreGames", {64, 64}, 17, {"UI_More", "Games"}},
-      // A digit after a small letter starts a word; after a capital it belongs to it.
+      // Digits after a word start one of their own; after a lone letter they belong to it.
       {"Levels1", {90, 100}, 28, {"Levels", "1"}},
+      {"MOLR080322_", {100, 200}, 28, {"MOLR", "080322_"}},
       {"AB_V1", {56, 100}, 28, {"AB_", "V1"}},
   };
   for (const Case& c : cases) {
