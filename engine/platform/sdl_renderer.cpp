@@ -196,8 +196,6 @@ SdlRenderer::Handle* SdlRenderer::handleFor(const Texture& texture) {
   }
   if (!handle->texture) return nullptr;
   SDL_SetTextureBlendMode(handle->texture, SDL_BLENDMODE_BLEND);
-  // Pictures drawn smaller or larger than they are stay smooth, text on them legible.
-  SDL_SetTextureScaleMode(handle->texture, SDL_ScaleModeLinear);
   return handle;
 }
 
