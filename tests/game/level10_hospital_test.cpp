@@ -12,7 +12,7 @@ using engine::Vec2;
 constexpr const char* kSiren = "KVT_010622_CMNAmbulanceSFX.mp3";
 constexpr Vec2 kParked{100000, 100000};
 
-class Level11Test : public LevelFixture {
+class Level10HospitalTest : public LevelFixture {
  protected:
   static engine::Node* ambulance() { return node("KVT_010622_V11Ambulance.png"); }
 
@@ -27,7 +27,7 @@ class Level11Test : public LevelFixture {
   }
 };
 
-TEST_F(Level11Test, AmbulanceRidesAcrossThenOpensTheTreatment) {
+TEST_F(Level10HospitalTest, AmbulanceRidesAcrossThenOpensTheTreatment) {
   for (const int music : {1, 0}) {
     SCOPED_TRACE(music);
     MUSIC = music;
@@ -67,7 +67,7 @@ TEST_F(Level11Test, AmbulanceRidesAcrossThenOpensTheTreatment) {
   }
 }
 
-TEST_F(Level11Test, RideWaitsUnderThePausePopup) {
+TEST_F(Level10HospitalTest, RideWaitsUnderThePausePopup) {
   SurgeryNO = 1;
   const double t0 = openSubScene("View11", 1);
   const auto sirenPlay = siren(MUSIC);
@@ -88,7 +88,7 @@ TEST_F(Level11Test, RideWaitsUnderThePausePopup) {
   EXPECT_TRUE(stopped(sirenPlay));
 }
 
-TEST_F(Level11Test, NumbersThatSelectNothingLeaveOnlyTheCommonNodes) {
+TEST_F(Level10HospitalTest, NumbersThatSelectNothingLeaveOnlyTheCommonNodes) {
   struct Case {
     int subScene;
     int surgery;

@@ -23,7 +23,7 @@ constexpr Vec2 kScrewSpot{386, 619};
 constexpr Vec2 kDialSpot{383, 445};
 constexpr const char* kDriverLoop = "KVT_010622_CMNScrewDriverSFX.mp3";
 
-class Level12Test : public LevelFixture {
+class Level11Test : public LevelFixture {
  protected:
   static engine::Node* clockTool(int k) {
     return node("KVT_010622_V12WLPTool" + std::to_string(k) + ".png");
@@ -123,7 +123,7 @@ class Level12Test : public LevelFixture {
   engine::Node* lampDriver_ = nullptr;
 };
 
-TEST_F(Level12Test, RoomBuiltAndClockRepaired) {
+TEST_F(Level11Test, RoomBuiltAndClockRepaired) {
   const double t0 = openLevel();
   auto* roomClock = node("KVT_010622_V12Clock1.png");
   auto* closeUp = node("KVT_010622_V12WLBG.png")->parent();
@@ -294,7 +294,7 @@ TEST_F(Level12Test, RoomBuiltAndClockRepaired) {
   EXPECT_EQ(audio("play", "ZoomOut1.mp3").size(), 1U);
 }
 
-TEST_F(Level12Test, LampRepairedChildToBedAndBackToTheLevelList) {
+TEST_F(Level11Test, LampRepairedChildToBedAndBackToTheLevelList) {
   MUSIC = 0;
   openLevel();
   repairClock();
@@ -411,7 +411,7 @@ TEST_F(Level12Test, LampRepairedChildToBedAndBackToTheLevelList) {
   EXPECT_DOUBLE_EQ(replaces[0]["fade"].get<double>(), 0);
 }
 
-TEST_F(Level12Test, MissedDropsGlideHomeAndReArm) {
+TEST_F(Level11Test, MissedDropsGlideHomeAndReArm) {
   openLevel();
   tapArmed(node("KVT_010622_V12Clock1.png"));
   auto* tool = clockTool(1);
