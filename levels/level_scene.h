@@ -133,7 +133,8 @@ class LevelScene : public engine::Layer {
   template <class View>
   static engine::Scene* makeScene(const char* className);
   // Moves on to sub-scene `next`: sets `Leaving` and `RSCENE_NO` and replaces
-  // the running scene with a new one of the level's class, through a fade.
+  // the running scene with the one the level's `createScene` makes for it,
+  // through a fade.
   // When that scene cannot be made the level stays as it was.
   template <class View>
   void moveToSubScene(int next, double fade = 0.5);
@@ -201,7 +202,7 @@ class LevelScene : public engine::Layer {
   void cheer();
   void nextEntrance();
 
-  void moveToSubScene(int next, double fade, engine::Scene* (*make)(const char* className));
+  void moveToSubScene(int next, double fade, engine::Scene* (*make)());
   // Sets `Leaving` and replaces the running scene through a fade.
   void leaveWith(engine::Scene* scene, double fade);
 
@@ -224,7 +225,7 @@ View* LevelScene::makeLayer() {
 
 template <class View>
 void LevelScene::moveToSubScene(int next, double fade) {
-  moveToSubScene(next, fade, &makeScene<View>);
+  moveToSubScene(next, fade, &View::createScene);
 }
 
 template <class View>
