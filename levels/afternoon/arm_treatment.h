@@ -15,7 +15,6 @@
 namespace engine {
 class ClippingNode;
 class DrawNode;
-class Layer;
 class ProgressTimer;
 class SkeletonNode;
 }  // namespace engine

@@ -48,9 +48,9 @@ class HospitalScene : public levels::LevelScene {
   virtual void buildSubScene() {}
   void AllTouchSet() override {}
 
-  // The end of both treatments: the cheer 1 s from now on the background, and
-  // `View13` through a fade 3 s from now on the close-up that has just shrunk
-  // away.
+  // The end of both treatments, the moment their close-up has shrunk away:
+  // the cheer 1 s from now on the background, and `View13` through a fade 3 s
+  // from now on the close-up.
   void hospitalEnd(engine::Node* closeUp);
   // The arming of a tray tool whose hint points elsewhere than at the box.
   void armTool(const levels::DragTool& tool, engine::Vec2 box, engine::Vec2 hintTo);

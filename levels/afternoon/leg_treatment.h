@@ -10,7 +10,6 @@
 #include "levels/afternoon/hospital_scene.h"
 
 namespace engine {
-class Layer;
 class SkeletonNode;
 }  // namespace engine
 
