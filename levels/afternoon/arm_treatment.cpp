@@ -26,14 +26,15 @@ namespace {
 
 constexpr auto kVariant = levels::subSceneRow(HospitalScene::kLevelRow, 5, 0.51, true);
 
+// The finger probe trails most tools while their own box meets the target.
+constexpr auto kOwnBox = levels::DropBy::Tool;
+
 constexpr levels::Slide kArmTray{.distance = 800};
 // The slides out that leave without the pause, and the bowl that comes and
 // goes beside the roll without a sound.
 constexpr levels::Slide kArmTrayAtOnce{.distance = 800, .outWait = 0};
 constexpr levels::Slide kBowlSlide{.distance = 800, .sound = false};
 
-// The finger probe trails most tools while their own box meets the target.
-constexpr auto kOwnBox = levels::DropBy::Tool;
 constexpr Vec2 kCentre{384, 512};
 constexpr Vec2 kBloodSpot{543, 441};
 constexpr Vec2 kCutLineSpot{430, 534};
@@ -249,9 +250,6 @@ void ArmTreatment::AllTouchSet() {
     case 6:
       armTool(towel_, kTowelBox, kBloodSpot);
       break;
-    case 7:
-      levels::armDrag(*this, syringe_, 254, targetBox_, kWorkBox);
-      break;
     case 8:
       targetBox_->setPosition(kScanBox);
       scanner_.rest->setOpacity(254);
@@ -266,42 +264,94 @@ void ArmTreatment::AllTouchSet() {
     case 11:
       armTool(plucker_, kWorkBox, kCutLineSpot);
       break;
-    case 12:
-      levels::armDrag(*this, boneTool1_, 254, targetBox_, kPopupBox);
-      break;
-    case 13:
-      levels::armDrag(*this, boneTool2_, 254, targetBox_, kPopupBox);
-      break;
     case 14:
       armTap(*this, targetBox_, plucker_.copy, 254);
-      break;
-    case 15:
-      levels::armDrag(*this, needle_, 254, targetBox_, kDressingBox);
       break;
     case 16:
       armTap(*this, targetBox_, needle_.copy, 254);
       break;
-    case 17:
-      levels::armDrag(*this, creamTube_, 254, targetBox_, kDressingBox);
-      break;
-    case 18:
-      levels::armDrag(*this, cottonTool_, 254, targetBox_, kDressingBox);
-      break;
-    case 19:
-      levels::armDrag(*this, plaster_, 254, targetBox_, kDressingBox);
-      break;
     case 20:
       armTap(*this, targetBox_, plaster_.copy, 254);
-      break;
-    case 21:
-      levels::armDrag(*this, plasterFromRoll_, 254, targetBox_, kBowlBox);
       break;
     case 22:
       armTap(*this, targetBox_, plaster_.copy, 252);
       break;
     default:
+      levels::armDragStep(*this, drags_, StepNo);
       break;
   }
+}
+
+void ArmTreatment::buildDragSteps() {
+  drags_ = {{
+      {.step = 7,
+       .tool = &syringe_,
+       .target = targetBox_,
+       .at = kWorkBox,
+       .probe = probe_,
+       .by = kOwnBox,
+       .dropped = [this] { inject(); }},
+      {.step = 9,
+       .tool = &marker_,
+       .target = cutLine_,
+       .probe = probe_,
+       .by = kOwnBox,
+       .dropped = [this] { drawCutLine(); }},
+      {.step = 10,
+       .tool = &scalpel_,
+       .target = cutLine_,
+       .probe = probe_,
+       .by = kOwnBox,
+       .dropped = [this] { cutOpen(); }},
+      {.step = 11,
+       .tool = &plucker_,
+       .target = cutPicture_,
+       .probe = probe_,
+       .by = kOwnBox,
+       .dropped = [this] { openCut(); }},
+      {.step = 12,
+       .tool = &boneTool1_,
+       .target = targetBox_,
+       .at = kPopupBox,
+       .probe = probe_,
+       .by = kOwnBox,
+       .dropped = [this] { takeBoneOut(); }},
+      {.step = 13,
+       .tool = &boneTool2_,
+       .target = targetBox_,
+       .at = kPopupBox,
+       .probe = probe_,
+       .by = kOwnBox,
+       .dropped = [this] { putBoneIn(); }},
+      {.step = 15,
+       .tool = &needle_,
+       .target = targetBox_,
+       .at = kDressingBox,
+       .probe = probe_,
+       .by = kOwnBox,
+       .dropped = [this] { placeNeedle(); }},
+      {.step = 17,
+       .tool = &creamTube_,
+       .target = targetBox_,
+       .at = kDressingBox,
+       .dropped = [this] { creamArm(); }},
+      {.step = 18,
+       .tool = &cottonTool_,
+       .target = targetBox_,
+       .at = kDressingBox,
+       .dropped = [this] { dabCotton(); }},
+      {.step = 19,
+       .tool = &plaster_,
+       .target = targetBox_,
+       .at = kDressingBox,
+       .dropped = [this] { placePlaster(); }},
+      {.step = 21,
+       .tool = &plasterFromRoll_,
+       .picked = [this] { plasterFromRoll_.copy->setRotation(0); },
+       .target = targetBox_,
+       .at = kBowlBox,
+       .dropped = [this] { wetRoll(); }},
+  }};
 }
 
 void ArmTreatment::stepTouchBegan(Vec2 point) {
@@ -314,16 +364,8 @@ void ArmTreatment::stepTouchBegan(Vec2 point) {
     towelStain_->setPosition(towel_.copy->position());
     return;
   }
-  for (levels::DragTool* tool : {&syringe_, &scanner_, &marker_, &scalpel_, &plucker_, &needle_,
-                                 &creamTube_, &cottonTool_, &plaster_}) {
-    if (levels::pickUp(*this, *tool, point, 254)) return;
-  }
-  if (levels::pickUp(*this, plasterFromRoll_, point, 254)) {
-    plasterFromRoll_.copy->setRotation(0);
-    return;
-  }
-  if (levels::pickUp(*this, boneTool1_, point, 254)) return;
-  if (levels::pickUp(*this, boneTool2_, point, 254)) return;
+  if (levels::pickUp(*this, scanner_, point, 254)) return;
+  if (levels::dragStepBegan(*this, drags_, StepNo, point)) return;
   if (armedAt(plucker_.copy, point, 254)) {
     accept(plucker_.copy);
     closeCut();
@@ -353,30 +395,10 @@ void ArmTreatment::stepTouchMoved(Vec2 point) {
         levels::Rubbed::Done) {
       bloodWiped();
     }
-  } else if (levels::dragTo(*this, syringe_, point, targetBox_, probe_, {}, kOwnBox)) {
-    inject();
   } else if (levels::follow(*this, scanner_, point, probe_)) {
     scan(point);
-  } else if (levels::dragTo(*this, marker_, point, cutLine_, probe_, {}, kOwnBox)) {
-    drawCutLine();
-  } else if (levels::dragTo(*this, scalpel_, point, cutLine_, probe_, {}, kOwnBox)) {
-    cutOpen();
-  } else if (levels::dragTo(*this, plucker_, point, cutPicture_, probe_, {}, kOwnBox)) {
-    openCut();
-  } else if (levels::dragTo(*this, boneTool1_, point, targetBox_, probe_, {}, kOwnBox)) {
-    takeBoneOut();
-  } else if (levels::dragTo(*this, boneTool2_, point, targetBox_, probe_, {}, kOwnBox)) {
-    putBoneIn();
-  } else if (levels::dragTo(*this, needle_, point, targetBox_, probe_, {}, kOwnBox)) {
-    placeNeedle();
-  } else if (levels::dragTo(*this, creamTube_, point, targetBox_)) {
-    creamArm();
-  } else if (levels::dragTo(*this, cottonTool_, point, targetBox_)) {
-    dabCotton();
-  } else if (levels::dragTo(*this, plaster_, point, targetBox_)) {
-    placePlaster();
-  } else if (levels::dragTo(*this, plasterFromRoll_, point, targetBox_)) {
-    wetRoll();
+  } else {
+    levels::dragStepMoved(*this, drags_, StepNo, point);
   }
 }
 
@@ -389,11 +411,7 @@ void ArmTreatment::stepTouchEnded(Vec2) {
                          [this] { xRayStencil_->setPosition(levels::kParked); })) {
     return;
   }
-  for (levels::DragTool* tool :
-       {&syringe_, &marker_, &scalpel_, &plucker_, &boneTool1_, &boneTool2_, &needle_, &creamTube_,
-        &cottonTool_, &plaster_, &plasterFromRoll_}) {
-    if (levels::missedDrop(*this, *tool, levels::kToolReArm)) return;
-  }
+  levels::dragStepEnded(*this, drags_);
 }
 
 void ArmTreatment::traySwap(size_t done, size_t next, std::function<void()> closing) {
@@ -404,19 +422,14 @@ void ArmTreatment::openArm() {
   levels::openCloseUp(closeUp_, [this] {
     levels::barDown(rubbing_);
     levels::slideIn(tray_, kArmTray);
-    StepNo = 6;
-    scheduleAllTouchSet(0.51);
+    nextStep(6, 0.51);
   });
 }
 
 void ArmTreatment::bloodWiped() {
   stainHome(towel_, towelStain_);
-  towel_.copy->runAction(levels::goHome(towel_, [this] {
-    traySwap(0, 1, [this] {
-      StepNo = 7;
-      scheduleAllTouchSet(0.1);
-    });
-  }));
+  towel_.copy->runAction(
+      levels::goHome(towel_, [this] { traySwap(0, 1, [this] { nextStep(7, 0.1); }); }));
 }
 
 void ArmTreatment::inject() {
@@ -436,8 +449,7 @@ void ArmTreatment::inject() {
           trayPictures_[1]->setVisible(false);
           trayPictures_[3]->setVisible(true);
           levels::slideIn(scanner_.rest, kArmTray);
-          StepNo = 8;
-          scheduleAllTouchSet(0.51);
+          nextStep(8, 0.51);
         });
       })));
 }
@@ -467,8 +479,7 @@ void ArmTreatment::scan(Vec2 point) {
       act::moveTo(0.5, kScannerIn), act::callFunc([this] {
         levels::slideOut(scanner_.rest, kArmTrayAtOnce, [this] {
           levels::slideIn(tray_, kArmTray);
-          StepNo = 9;
-          scheduleAllTouchSet(0.51);
+          nextStep(9, 0.51);
         });
       })));
 }
@@ -484,12 +495,7 @@ void ArmTreatment::drawCutLine() {
         engine::Audio::instance().stop(rubbing_.soundId);
         Gen.PlayCompPar(this, cutLine_->position(), true);
       }),
-      levels::goHome(marker_, [this] {
-        traySwap(3, 4, [this] {
-          StepNo = 10;
-          scheduleAllTouchSet(0.1);
-        });
-      })));
+      levels::goHome(marker_, [this] { traySwap(3, 4, [this] { nextStep(10, 0.1); }); })));
 }
 
 void ArmTreatment::cutOpen() {
@@ -506,12 +512,7 @@ void ArmTreatment::cutOpen() {
         engine::Audio::instance().stop(rubbing_.soundId);
         Gen.PlayCompPar(this, cutLine_->position(), true);
       }),
-      levels::goHome(scalpel_, [this] {
-        traySwap(4, 5, [this] {
-          StepNo = 11;
-          scheduleAllTouchSet(0.1);
-        });
-      })));
+      levels::goHome(scalpel_, [this] { traySwap(4, 5, [this] { nextStep(11, 0.1); }); })));
 }
 
 void ArmTreatment::openCut() {
@@ -529,8 +530,7 @@ void ArmTreatment::openCut() {
         Gen.PlayCompPar(this, cutPicture_->position(), true);
         levels::openCloseUp(bonePopup_, [this] {
           levels::slideIn(secondTray_, kArmTray);
-          StepNo = 12;
-          scheduleAllTouchSet(0.51);
+          nextStep(12, 0.51);
         });
       })));
 }
@@ -539,10 +539,7 @@ void ArmTreatment::takeBoneOut() {
   levels::slideOut(secondTray_, kArmTray, [this] {
     secondTrayPictures_[0]->setVisible(false);
     secondTrayPictures_[1]->setVisible(true);
-    levels::slideIn(secondTray_, kArmTray, 1, [this] {
-      StepNo = 13;
-      scheduleAllTouchSet(0.51);
-    });
+    levels::slideIn(secondTray_, kArmTray, 1, [this] { nextStep(13, 0.51); });
   });
   auto* tool = static_cast<engine::Sprite*>(boneTool1_.copy);
   // It leaves beyond the right edge and stays there.
@@ -569,12 +566,7 @@ void ArmTreatment::putBoneIn() {
         cutPicture_->setTexture("KVT_010622_V11Z1S1Cut2A4.png");
         // The pop-up shrinks away with the zoom-in sound, as it opened.
         levels::closeCloseUp(
-            bonePopup_,
-            [this] {
-              StepNo = 14;
-              scheduleAllTouchSet(0.51);
-            },
-            "ZoomIn2.mp3");
+            bonePopup_, [this] { nextStep(14, 0.51); }, "ZoomIn2.mp3");
       })));
 }
 
@@ -595,8 +587,7 @@ void ArmTreatment::closeCut() {
                       levels::slideOut(plucker, kArmTrayAtOnce, [this, plucker] {
                         plucker->setPosition(levels::kParked);
                         levels::slideIn(tray_, kArmTray);
-                        StepNo = 15;
-                        scheduleAllTouchSet(0.51);
+                        nextStep(15, 0.51);
                       });
                     })));
 }
@@ -604,8 +595,7 @@ void ArmTreatment::closeCut() {
 void ArmTreatment::placeNeedle() {
   needle_.copy->runAction(
       act::sequence(act::moveTo(0.5, kNeedleAtWork), act::rotateTo(0.3, kNeedleTurn)));
-  StepNo = 16;
-  scheduleAllTouchSet(0.81);
+  nextStep(16, 0.81);
 }
 
 void ArmTreatment::stitch() {
@@ -617,9 +607,8 @@ void ArmTreatment::stitch() {
     needle->runAction(act::sequence(act::moveTo(0.3, kLastStitch), levels::goHome(needle_, [this] {
                                       Gen.PlayCompPar(this, kDressedSpot, true);
                                       traySwap(6, 7, [this] {
-                                        StepNo = 17;
                                         tapCount_ = 0;
-                                        scheduleAllTouchSet(0.1);
+                                        nextStep(17, 0.1);
                                       });
                                     })));
     return;
@@ -630,8 +619,7 @@ void ArmTreatment::stitch() {
       act::moveTo(0.3, way.first),
       way.turns ? act::spawn(act::moveTo(0.2, way.second), act::rotateTo(0.2, kNeedleLaterTurn))
                 : act::moveTo(0.2, way.second)));
-  StepNo = 16;
-  scheduleAllTouchSet(0.51);
+  nextStep(16, 0.51);
 }
 
 void ArmTreatment::creamArm() {
@@ -648,9 +636,8 @@ void ArmTreatment::creamArm() {
       }),
       levels::goHome(creamTube_, [this] {
         traySwap(7, 8, [this] {
-          StepNo = 18;
           tapCount_ = 0;
-          scheduleAllTouchSet(0.1);
+          nextStep(18, 0.1);
         });
       })));
 }
@@ -660,9 +647,8 @@ void ArmTreatment::dabCotton() {
     trayPictures_[8]->setVisible(false);
     trayPictures_[9]->setVisible(true);
     levels::slideIn(tray_, kArmTray, 0.2, [this] {
-      StepNo = 19;
       tapCount_ = 0;
-      scheduleAllTouchSet(0.1);
+      nextStep(19, 0.1);
     });
   });
   cottonTool_.copy->runAction(act::sequence(act::moveTo(0.5, kCottonSpot),
@@ -675,8 +661,7 @@ void ArmTreatment::dabCotton() {
 void ArmTreatment::placePlaster() {
   plaster_.copy->runAction(
       act::sequence(act::moveTo(0.5, kPlasterAtWork), act::rotateTo(0.3, kPlasterTurn)));
-  StepNo = 20;
-  scheduleAllTouchSet(0.81);
+  nextStep(20, 0.81);
 }
 
 void ArmTreatment::patch(const std::array<engine::Sprite*, 4>& patches, int step) {
@@ -690,8 +675,7 @@ void ArmTreatment::patch(const std::array<engine::Sprite*, 4>& patches, int step
         act::moveTo(0.5, way.first),
         way.turns ? act::spawn(act::moveTo(0.5, way.second), act::rotateTo(0.5, kPlasterLaterTurn))
                   : act::moveTo(0.5, way.second)));
-    StepNo = step;
-    scheduleAllTouchSet(1.1);
+    nextStep(step, 1.1);
     return;
   }
   if (step == 20) {
@@ -702,8 +686,7 @@ void ArmTreatment::patch(const std::array<engine::Sprite*, 4>& patches, int step
                                       trayPictures_[9]->setVisible(false);
                                       levels::slideIn(roll_, kArmTray);
                                       levels::slideIn(bowl_, kBowlSlide);
-                                      StepNo = 21;
-                                      scheduleAllTouchSet(0.51);
+                                      nextStep(21, 0.51);
                                     });
                                   })));
     return;
@@ -725,10 +708,8 @@ void ArmTreatment::wetRoll() {
       act::spawn(act::moveBy(0.3, {0, -210}), act::scaleTo(0.3, 0.5F)),
       act::callFunc([tool] { tool->setTexture("KVT_010622_V11S1Z1UTool121.png"); }),
       act::delay(0.2), act::spawn(act::moveBy(0.3, {0, 210}), act::scaleTo(0.3, 1)),
-      act::moveTo(0.5, kPlasterAtWork), act::rotateTo(0.3, kPlasterTurn), act::callFunc([this] {
-        StepNo = 22;
-        scheduleAllTouchSet(0.1);
-      })));
+      act::moveTo(0.5, kPlasterAtWork), act::rotateTo(0.3, kPlasterTurn),
+      act::callFunc([this] { nextStep(22, 0.1); })));
 }
 
 void ArmTreatment::armHealed() {

@@ -32,6 +32,7 @@ class ArmTreatment : public HospitalScene {
   // The ward, the close-up, the trays, the copies, the bone pop-up and the
   // X-ray window, the background first.
   void buildSubScene() override;
+  void buildDragSteps() override;
   void AllTouchSet() override;
   // Points in the layer's space; a tray's picture converts through world
   // space into the tray's.
@@ -82,9 +83,8 @@ class ArmTreatment : public HospitalScene {
   std::array<engine::Sprite*, 10> trayPictures_{};
   engine::Sprite* roll_ = nullptr;
   engine::Sprite* bowl_ = nullptr;
-  // The tools in the order the handlers test their drag flags; the scanner is
-  // picked up itself, from beyond the right edge. The towel's stain follows
-  // it and darkens while it rubs.
+  // The tools; the scanner is picked up itself, from beyond the right edge.
+  // The towel's stain follows it and darkens while it rubs.
   levels::DragTool towel_;
   engine::Sprite* towelStain_ = nullptr;
   levels::DragTool syringe_;
@@ -107,6 +107,8 @@ class ArmTreatment : public HospitalScene {
   std::array<engine::Sprite*, 2> secondTrayPictures_{};
   engine::ClippingNode* xRayWindow_ = nullptr;
   engine::DrawNode* xRayStencil_ = nullptr;
+  // The drags of steps 7, 9 to 13, 15, 17 to 19 and 21, one row each.
+  std::array<levels::DragStep, 11> drags_{};
   // The stitches of step 16 and the plaster patches of steps 20 and 22; the
   // closures that set `StepNo` to 17, 18, 19 and 21 clear it.
   int tapCount_ = 0;

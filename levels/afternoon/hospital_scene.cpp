@@ -21,6 +21,7 @@ void HospitalScene::buildContent() {
   buildSubScene();
   probe_ = levels::makeFingerProbe(this);
   targetBox_ = levels::makeTargetBox(this);
+  buildDragSteps();
 }
 
 void HospitalScene::buildAfterCorners() {

@@ -46,6 +46,9 @@ class HospitalScene : public levels::LevelScene {
 
   // The sub-scene's own nodes, the background first.
   virtual void buildSubScene() {}
+  // The rows of the sub-scene's drag steps, once the common nodes they name
+  // are made too.
+  virtual void buildDragSteps() {}
   void AllTouchSet() override {}
 
   // The end of both treatments, the moment their close-up has shrunk away:

@@ -88,9 +88,6 @@ void LegTreatment::buildSubScene() {
 
 void LegTreatment::AllTouchSet() {
   switch (StepNo) {
-    case 0:
-      levels::armDrag(*this, zoomTool_, 254, targetBox_, kLegBox);
-      break;
     case 1:
       armTool(towel_, kLegBox, legCut_->position());
       break;
@@ -109,27 +106,47 @@ void LegTreatment::AllTouchSet() {
       armTool(bandage_, kLegBox, legCut_->position());
       break;
     default:
+      levels::armDragStep(*this, drags_, StepNo);
       break;
   }
 }
 
+void LegTreatment::buildDragSteps() {
+  drags_ = {{
+      {.step = 0,
+       .tool = &zoomTool_,
+       .picked = [this] { zoomTool_.copy->setRotation(kZoomToolTurn); },
+       .target = targetBox_,
+       .at = kLegBox,
+       .probe = probe_,
+       .probeOffset = kZoomProbe,
+       .dropped = [this] { zoomIn(); },
+       .missed = [this] { zoomTool_.copy->runAction(act::rotateTo(0.3, 0)); }},
+      // The finger probe trails the dropper while its own box meets the cut.
+      {.step = 2,
+       .tool = &dropper_,
+       .target = smallCut_,
+       .probe = probe_,
+       .by = levels::DropBy::Tool,
+       .dropped = [this] { dropCream(); }},
+      {.step = 4,
+       .tool = &bandage_,
+       .target = legBandage_,
+       .probe = probe_,
+       .dropped = [this] { bandage(); }},
+  }};
+}
+
 void LegTreatment::stepTouchBegan(Vec2 point) {
-  if (levels::pickUp(*this, zoomTool_, point, 254)) {
-    zoomTool_.copy->setRotation(kZoomToolTurn);
-    return;
-  }
   if (levels::pickUp(*this, towel_, point, 254)) {
     towelStain_->setPosition(towel_.copy->position());
     return;
   }
-  if (levels::pickUp(*this, dropper_, point, 254)) return;
-  levels::pickUp(*this, bandage_, point, 254);
+  levels::dragStepBegan(*this, drags_, StepNo, point);
 }
 
 void LegTreatment::stepTouchMoved(Vec2 point) {
-  if (levels::dragTo(*this, zoomTool_, point, targetBox_, probe_, kZoomProbe)) {
-    zoomIn();
-  } else if (levels::follow(*this, towel_, point, probe_)) {
+  if (levels::follow(*this, towel_, point, probe_)) {
     towelStain_->setPosition(towel_.copy->position());
     const levels::RubStep cutRub{
         .sound = "KVT_010622_CMNTowelRubSnd.mp3",
@@ -140,8 +157,6 @@ void LegTreatment::stepTouchMoved(Vec2 point) {
         levels::Rubbed::Done) {
       legWiped();
     }
-  } else if (levels::dragTo(*this, dropper_, point, smallCut_, probe_, {}, levels::DropBy::Tool)) {
-    dropCream();
   } else if (levels::fingerFollow(*this, rubbing_, point, probe_)) {
     const levels::RubStep creamRub{
         .sound = "KVT_010622_CMNCottongRubSFX.mp3",
@@ -154,23 +169,18 @@ void LegTreatment::stepTouchMoved(Vec2 point) {
         levels::Rubbed::Done) {
       creamRubbedIn();
     }
-  } else if (levels::dragTo(*this, bandage_, point, legBandage_, probe_)) {
-    bandage();
+  } else {
+    levels::dragStepMoved(*this, drags_, StepNo, point);
   }
 }
 
 void LegTreatment::stepTouchEnded(Vec2) {
-  if (levels::missedDrop(*this, zoomTool_, levels::kToolReArm)) {
-    zoomTool_.copy->runAction(act::rotateTo(0.3, 0));
-    return;
-  }
   if (levels::missedDrop(*this, towel_, levels::kToolReArm, &rubbing_)) {
     stainHome(towel_, towelStain_);
     return;
   }
-  if (levels::missedDrop(*this, dropper_, levels::kToolReArm)) return;
   if (levels::missedFingerRub(*this, rubbing_, probe_, kFingerRubReArm)) return;
-  levels::missedDrop(*this, bandage_, levels::kToolReArm);
+  levels::dragStepEnded(*this, drags_);
 }
 
 void LegTreatment::zoomIn() {
@@ -186,8 +196,7 @@ void LegTreatment::zoomIn() {
                                               zoomTool_.copy->setPosition(levels::kParked);
                                               levels::barDown(rubbing_, true);
                                               levels::slideIn(tray_, kLegTray);
-                                              StepNo = 1;
-                                              scheduleAllTouchSet(0.51);
+                                              nextStep(1, 0.51);
                                             });
                                           })));
 }
@@ -195,10 +204,8 @@ void LegTreatment::zoomIn() {
 void LegTreatment::legWiped() {
   stainHome(towel_, towelStain_);
   towel_.copy->runAction(levels::goHome(towel_, [this] {
-    swapTrayPicture(tray_, kLegTray, trayPictures_[1], trayPictures_[2], [this] {
-      StepNo = 2;
-      scheduleAllTouchSet(0.1);
-    });
+    swapTrayPicture(tray_, kLegTray, trayPictures_[1], trayPictures_[2],
+                    [this] { nextStep(2, 0.1); });
   }));
 }
 
@@ -224,8 +231,7 @@ void LegTreatment::dropCream() {
         levels::slideOut(tray_, kLegTray, [this] {
           trayPictures_[2]->setVisible(false);
           trayPictures_[3]->setVisible(true);
-          StepNo = 3;
-          scheduleAllTouchSet(0.1);
+          nextStep(3, 0.1);
         });
       })));
 }
@@ -236,8 +242,7 @@ void LegTreatment::creamRubbedIn() {
       act::sequence(act::delay(0.2), act::callFunc([] { shell::playFeedback("entry_sfx.mp3"); })));
   probe_->setPosition(levels::kParked);
   levels::slideIn(tray_, kTrayInQuiet);
-  StepNo = 4;
-  scheduleAllTouchSet(0.51);
+  nextStep(4, 0.51);
 }
 
 void LegTreatment::bandage() {

@@ -24,6 +24,7 @@ class LegTreatment : public HospitalScene {
   LegTreatment();
 
   void buildSubScene() override;
+  void buildDragSteps() override;
   void AllTouchSet() override;
   void stepTouchBegan(engine::Vec2 point) override;
   void stepTouchMoved(engine::Vec2 point) override;
@@ -47,13 +48,14 @@ class LegTreatment : public HospitalScene {
   engine::Sprite* legBandage_ = nullptr;
   // Pictures 1 to 4 at [0] to [3].
   std::array<engine::Sprite*, 4> trayPictures_{};
-  // The tools in the order the handlers test their drag flags; the cream rub
-  // between the dropper and the bandage is `rubbing_.finger`. The towel's
-  // stain follows it and darkens while it rubs.
+  // The tools; the cream rub between the dropper and the bandage is
+  // `rubbing_.finger`. The towel's stain follows it and darkens while it rubs.
   levels::DragTool zoomTool_;
   levels::DragTool towel_;
   engine::Sprite* towelStain_ = nullptr;
   levels::DragTool dropper_;
   engine::Sprite* drop_ = nullptr;
   levels::DragTool bandage_;
+  // The drags of steps 0, 2 and 4, one row each.
+  std::array<levels::DragStep, 3> drags_{};
 };
