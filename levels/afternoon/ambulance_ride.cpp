@@ -38,6 +38,6 @@ void AmbulanceRide::buildSubScene() {
   }
   ambulance_->runAction(act::sequence(act::moveTo(kRide, kAmbulanceGone), act::callFunc([this] {
                                         engine::Audio::instance().stop(rubbing_.soundId);
-                                        moveToSubScene<View11>(2);
+                                        moveToSubScene(2, &View11::createScene);
                                       })));
 }
