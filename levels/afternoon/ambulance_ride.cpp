@@ -3,15 +3,11 @@
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/sprite.h"
-#include "levels/afternoon/view11.h"
 #include "shell/gen.h"
 
 namespace act = engine::act;
 
 namespace {
-
-// The ride has no step and arms nothing.
-constexpr auto kVariant = levels::subSceneRow(HospitalScene::kLevelRow, 0, std::nullopt, true);
 
 constexpr engine::Vec2 kAmbulanceStart{995, 380};
 constexpr engine::Vec2 kAmbulanceGone{-300, 380};
@@ -19,7 +15,8 @@ constexpr double kRide = 4;
 
 }  // namespace
 
-AmbulanceRide::AmbulanceRide() : HospitalScene(kVariant) {}
+// The ride has no step and arms nothing.
+AmbulanceRide::AmbulanceRide() : View11(levels::subSceneRow(kLevel, 0, std::nullopt, true)) {}
 
 void AmbulanceRide::buildSubScene() {
   addBackground("KVT_010622_V11BG.png");

@@ -2,13 +2,13 @@
 // flashing and its siren on, and the hospital opens on the treatment. No step.
 #pragma once
 
-#include "levels/afternoon/hospital_scene.h"
+#include "levels/afternoon/view11.h"
 
 namespace engine {
 class Sprite;
 }  // namespace engine
 
-class AmbulanceRide : public HospitalScene {
+class AmbulanceRide : public View11 {
  private:
   friend class levels::LevelScene;
   AmbulanceRide();

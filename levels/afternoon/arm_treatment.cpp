@@ -24,8 +24,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr auto kVariant = levels::subSceneRow(HospitalScene::kLevelRow, 5, 0.51, true);
-
 // The finger probe trails most tools while their own box meets the target.
 constexpr auto kOwnBox = levels::DropBy::Tool;
 
@@ -129,7 +127,7 @@ constexpr int kPatches = 4;
 
 }  // namespace
 
-ArmTreatment::ArmTreatment() : HospitalScene(kVariant) {}
+ArmTreatment::ArmTreatment() : View11(levels::subSceneRow(kLevel, 5, 0.51, true)) {}
 
 void ArmTreatment::buildSubScene() {
   addBackground("KVT_010622_V11S1BG.png");

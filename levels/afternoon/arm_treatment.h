@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "levels/afternoon/hospital_scene.h"
+#include "levels/afternoon/view11.h"
 
 namespace engine {
 class ClippingNode;
@@ -19,7 +19,7 @@ class ProgressTimer;
 class SkeletonNode;
 }  // namespace engine
 
-class ArmTreatment : public HospitalScene {
+class ArmTreatment : public View11 {
  public:
   // The towel on the blood, done at 100 or less.
   static constexpr levels::RubRate kBloodRub{.bar = 1.2, .overlay = 2};

@@ -19,8 +19,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr auto kVariant = levels::subSceneRow(HospitalScene::kLevelRow, 0, 0.51, true);
-
 constexpr levels::Slide kLegTray{.distance = 500, .side = levels::Side::Left};
 // The slide out that leaves without the pause.
 constexpr levels::Slide kLegTrayAtOnce{.distance = 500, .side = levels::Side::Left, .outWait = 0};
@@ -41,7 +39,7 @@ constexpr levels::Slide kTrayInQuiet{
 
 }  // namespace
 
-LegTreatment::LegTreatment() : HospitalScene(kVariant) {}
+LegTreatment::LegTreatment() : View11(levels::subSceneRow(kLevel, 0, 0.51, true)) {}
 
 void LegTreatment::buildSubScene() {
   addBackground("KVT_010622_V11S2BG.png");

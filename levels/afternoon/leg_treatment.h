@@ -7,13 +7,13 @@
 
 #include <array>
 
-#include "levels/afternoon/hospital_scene.h"
+#include "levels/afternoon/view11.h"
 
 namespace engine {
 class SkeletonNode;
 }  // namespace engine
 
-class LegTreatment : public HospitalScene {
+class LegTreatment : public View11 {
  public:
   // The finger rub of the cream, done at 120 or less.
   static constexpr levels::RubRate kCreamRub{.bar = 0.8, .overlay = 2};
