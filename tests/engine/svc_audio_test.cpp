@@ -34,7 +34,9 @@ class FakeSink : public platform::AudioSink {
 class AudioTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::path(testing::TempDir()) / "svc_audio";
+    folder_ =
+        std::filesystem::path(testing::TempDir()) /
+        (std::string("svc_audio_") + testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder_);
     for (const char* name : {"music.mp3", "a.mp3", "b.mp3"}) std::ofstream(folder_ / name) << "x";
     Assets::instance().setRoot(folder_.string());

@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 class TextureCacheTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::path(testing::TempDir()) / "svc_texture_cache";
+    folder_ = fs::path(testing::TempDir()) /
+              (std::string("svc_texture_cache_") +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     std::ofstream(folder_ / "placeholders.txt") << "KVT Wide Board.png 300 120\n"
