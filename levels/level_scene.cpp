@@ -196,12 +196,11 @@ void LevelScene::goNext() {
   }
 }
 
-void LevelScene::moveToSubScene(int next, double fade,
-                                engine::Scene* (*make)(const char* className)) {
+void LevelScene::moveToSubScene(int next, double fade, engine::Scene* (*createScene)()) {
   // The new layer reads `RSCENE_NO` as it is made.
   const int current = RSCENE_NO;
   RSCENE_NO = next;
-  engine::Scene* scene = make(variant_.sceneName);
+  engine::Scene* scene = createScene();
   if (scene == nullptr) {
     RSCENE_NO = current;
     return;

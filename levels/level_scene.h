@@ -133,9 +133,9 @@ class LevelScene : public engine::Layer {
   template <class View>
   static engine::Scene* makeScene(const char* className);
   // Moves on to sub-scene `next`: sets `Leaving` and `RSCENE_NO` and replaces
-  // the running scene with a new one of the level's class, through a fade.
-  // When that scene cannot be made the level stays as it was.
-  template <class View>
+  // the running scene with a new one from the level's `createScene`, through
+  // a fade. When that scene cannot be made the level stays as it was.
+  template <class Level>
   void moveToSubScene(int next, double fade = 0.5);
 
   // --- What the level supplies. ---
@@ -201,7 +201,7 @@ class LevelScene : public engine::Layer {
   void cheer();
   void nextEntrance();
 
-  void moveToSubScene(int next, double fade, engine::Scene* (*make)(const char* className));
+  void moveToSubScene(int next, double fade, engine::Scene* (*createScene)());
   // Sets `Leaving` and replaces the running scene through a fade.
   void leaveWith(engine::Scene* scene, double fade);
 
@@ -222,9 +222,9 @@ View* LevelScene::makeLayer() {
   return engine::autoreleasedOrNull(new (std::nothrow) View());
 }
 
-template <class View>
+template <class Level>
 void LevelScene::moveToSubScene(int next, double fade) {
-  moveToSubScene(next, fade, &makeScene<View>);
+  moveToSubScene(next, fade, &Level::createScene);
 }
 
 template <class View>

@@ -278,13 +278,6 @@ inline constexpr engine::Vec2 kTowelProbe{0, -680};
 inline constexpr double kFingerRubReArm = 0.2;
 }  // namespace view3
 
-namespace view6 {
-// The needle's tray comes in with the entry sound and leaves at once without
-// one; the dragged node's own box is tested.
-inline constexpr Slide kNeedleTrayIn{.distance = 500};
-inline constexpr Slide kNeedleTrayOut{.distance = 500, .sound = false, .outWait = 0};
-}  // namespace view6
-
 namespace view10 {
 // The child is dragged itself; its glide home also takes 0.5 s.
 inline constexpr engine::Vec2 kChildProbe{0, 200};

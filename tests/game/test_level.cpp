@@ -48,6 +48,7 @@ class TestLevelTwoButtons : public TestLevel {
 // A level whose layer cannot be made, as when memory runs out.
 class TestLevelUnbuildable : public TestLevel {
  public:
+  static engine::Scene* createScene() { return createUnbuildable(kVariant.sceneName); }
   static void* operator new(size_t /*size*/, const std::nothrow_t& /*tag*/) noexcept {
     return nullptr;
   }
