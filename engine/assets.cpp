@@ -1,15 +1,22 @@
 #include "engine/assets.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/checks.h"
 #include "engine/log.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
 namespace {
+
+// A stand-in picture's pixels are made for its size: past this side, one
+// picture would take more memory than the whole game.
+constexpr float kLargestPlaceholderSide = 4096;
+constexpr float kDefaultPlaceholderSide = 64;
 
 std::string trim(const std::string& text) {
   auto first = text.find_first_not_of(" \t\r");
@@ -42,18 +49,37 @@ void Assets::setRoot(const std::string& folder) {
   placeholderSizes_.clear();
   std::ifstream table(fs::path(folder) / "placeholders.txt");
   std::string line;
-  while (std::getline(table, line)) {
+  std::string refused;
+  int refusedCount = 0;
+  for (int number = 1; std::getline(table, line); ++number) {
     // Picture names may hold spaces, so the size is the last two words.
     std::string rest = trim(line);
     float height = 0;
     float width = 0;
     if (!takeLastNumber(rest, height) || !takeLastNumber(rest, width) || rest.empty()) continue;
+    if (!within(width, 0, kLargestPlaceholderSide) || !within(height, 0, kLargestPlaceholderSide)) {
+      refused += (refused.empty() ? " " : ", ") + std::to_string(number);
+      ++refusedCount;
+      continue;
+    }
     placeholderSizes_[rest] = Size{width, height};
+  }
+  if (!refused.empty()) {
+    const std::string side = std::to_string(static_cast<int>(kDefaultPlaceholderSide));
+    warn(std::string("placeholders.txt: ") + (refusedCount > 1 ? "lines" : "line") + refused +
+         " give no size of 0 to " + std::to_string(static_cast<int>(kLargestPlaceholderSide)) +
+         " points a side; their pictures stand in at " + side + " x " + side);
   }
 }
 
+bool Assets::staysInside(const std::string& name) {
+  const fs::path path(name);
+  if (path.has_root_path()) return false;
+  return std::none_of(path.begin(), path.end(), [](const fs::path& part) { return part == ".."; });
+}
+
 std::optional<std::string> Assets::find(const std::string& name) const {
-  if (root_.empty() || name.empty()) return std::nullopt;
+  if (root_.empty() || name.empty() || !staysInside(name)) return std::nullopt;
   std::error_code error;
   fs::path path = fs::path(root_) / name;
   if (!fs::is_regular_file(path, error)) return std::nullopt;
@@ -61,14 +87,18 @@ std::optional<std::string> Assets::find(const std::string& name) const {
 }
 
 void Assets::warnMissing(const std::string& name, const char* kind) {
-  if (warned_.insert(name).second) {
+  if (!warned_.insert(name).second) return;
+  if (staysInside(name)) {
     warn(std::string("missing ") + kind + " \"" + name + "\": using a stand-in");
+  } else {
+    warn(std::string(kind) + " \"" + name + "\" lies outside the asset folder: using a stand-in");
   }
 }
 
 Size Assets::placeholderSize(const std::string& name) const {
   auto found = placeholderSizes_.find(name);
-  return found != placeholderSizes_.end() ? found->second : Size{64, 64};
+  return found != placeholderSizes_.end() ? found->second
+                                          : Size{kDefaultPlaceholderSide, kDefaultPlaceholderSide};
 }
 
 void Assets::reset() {

@@ -16,8 +16,11 @@ class Assets {
 
   void setRoot(const std::string& folder);
   [[nodiscard]] const std::string& root() const { return root_; }
-  // The full path of a file under the root, when it exists.
+  // The full path of a file under the root, when it exists. Names come from
+  // asset files too, so one that is absolute or climbs out with ".." finds
+  // nothing and stands in.
   [[nodiscard]] std::optional<std::string> find(const std::string& name) const;
+  [[nodiscard]] static bool staysInside(const std::string& name);
   // Warns once per name that a file is missing and stood in for.
   void warnMissing(const std::string& name, const char* kind);
   // The size of a missing picture's placeholder: 64 x 64, or what the

@@ -9,9 +9,15 @@
 #include <map>
 #include <optional>
 
+#include "engine/checks.h"
+
 namespace engine {
 
 namespace {
+
+// Each live particle is drawn every frame; a file asking for more is not one
+// the game can show.
+constexpr double kMostParticles = 5000;
 
 std::string lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -30,22 +36,34 @@ class Properties {
     if (it == values_.end()) return std::nullopt;
     return it->second;
   }
-  void read(const std::string& key, float& out) const {
+  // A number given under `key` must be finite and within the bounds; the first
+  // that is not is kept as the file's problem.
+  void read(const std::string& key, float& out, double lowest = -kLargestAssetNumber,
+            double highest = kLargestAssetNumber) {
     if (auto value = text(key)) {
       char* end = nullptr;
-      const float parsed = std::strtof(value->c_str(), &end);
-      if (end != value->c_str()) out = parsed;
+      const double parsed = std::strtod(value->c_str(), &end);
+      if (end == value->c_str()) return;
+      if (!within(parsed, lowest, highest)) {
+        if (problem_.empty())
+          problem_ = key + " of \"" + value->substr(0, 32) + "\" is not a number it can use";
+        return;
+      }
+      out = static_cast<float>(parsed);
     }
   }
-  void readColor(const std::string& prefix, Color4f& out) const {
+  void readColor(const std::string& prefix, Color4f& out) {
     read(prefix + "Red", out.r);
     read(prefix + "Green", out.g);
     read(prefix + "Blue", out.b);
     read(prefix + "Alpha", out.a);
   }
 
+  [[nodiscard]] const std::string& problem() const { return problem_; }
+
  private:
   std::map<std::string, std::string> values_;
+  std::string problem_;
 };
 
 }  // namespace
@@ -88,10 +106,10 @@ bool decodeBase64(const std::string& text, std::vector<unsigned char>& out) {
   return !out.empty();
 }
 
-bool inflateBytes(const std::vector<unsigned char>& in, std::vector<unsigned char>& out) {
+Inflated inflateBytes(const std::vector<unsigned char>& in, std::vector<unsigned char>& out) {
   z_stream stream{};
   // 15 window bits plus 32: take a gzip or a zlib header, whichever it is.
-  if (inflateInit2(&stream, 15 + 32) != Z_OK) return false;
+  if (inflateInit2(&stream, 15 + 32) != Z_OK) return Inflated::NotPacked;
   stream.next_in = const_cast<Bytef*>(in.data());
   stream.avail_in = static_cast<uInt>(in.size());
   out.clear();
@@ -103,9 +121,14 @@ bool inflateBytes(const std::vector<unsigned char>& in, std::vector<unsigned cha
     status = inflate(&stream, Z_NO_FLUSH);
     if (status != Z_OK && status != Z_STREAM_END) break;
     out.insert(out.end(), buffer.data(), buffer.data() + (buffer.size() - stream.avail_out));
+    if (out.size() > kLargestEmbeddedPicture) {
+      inflateEnd(&stream);
+      out.clear();
+      return Inflated::TooLarge;
+    }
   }
   inflateEnd(&stream);
-  return status == Z_STREAM_END && !out.empty();
+  return status == Z_STREAM_END && !out.empty() ? Inflated::Done : Inflated::NotPacked;
 }
 
 std::unique_ptr<ParticleDefinition> parseParticleDefinition(const std::string& text,
@@ -141,8 +164,8 @@ std::unique_ptr<ParticleDefinition> parseParticleDefinition(const std::string& t
   auto definition = std::make_unique<ParticleDefinition>();
   ParticleDefinition& d = *definition;
   float number = 0;
-  properties.read("maxParticles", number);
-  d.maxParticles = std::max(0, static_cast<int>(number));
+  properties.read("maxParticles", number, 0, kMostParticles);
+  d.maxParticles = static_cast<int>(number);
   float duration = -1;
   properties.read("duration", duration);
   d.duration = duration;
@@ -182,6 +205,10 @@ std::unique_ptr<ParticleDefinition> parseParticleDefinition(const std::string& t
   properties.read("minRadiusVariance", d.minRadiusVariance);
   properties.read("rotatePerSecond", d.rotatePerSecond);
   properties.read("rotatePerSecondVariance", d.rotatePerSecondVariance);
+  if (!properties.problem().empty()) {
+    problem = properties.problem();
+    return nullptr;
+  }
   d.textureFile = properties.text("textureFileName").value_or("");
   if (auto data = properties.text("textureImageData"); data && !data->empty()) {
     std::vector<unsigned char> packed;
@@ -190,7 +217,17 @@ std::unique_ptr<ParticleDefinition> parseParticleDefinition(const std::string& t
       return nullptr;
     }
     // Usually gzip-compressed, though some tools store the PNG as it is.
-    if (!inflateBytes(packed, d.embeddedPng)) d.embeddedPng = std::move(packed);
+    switch (inflateBytes(packed, d.embeddedPng)) {
+      case Inflated::Done:
+        break;
+      case Inflated::NotPacked:
+        d.embeddedPng = std::move(packed);
+        break;
+      case Inflated::TooLarge:
+        problem = "embedded picture inflates past " +
+                  std::to_string(kLargestEmbeddedPicture >> 20) + " MiB";
+        return nullptr;
+    }
   }
   return definition;
 }

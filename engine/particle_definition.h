@@ -2,6 +2,7 @@
 // list), and the plain stand-in used when the file is missing or unreadable.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,7 +52,11 @@ std::unique_ptr<ParticleDefinition> parseParticleDefinition(const std::string& t
 
 // Base64 text to bytes; skips whitespace, stops at padding. Nothing on bad input.
 bool decodeBase64(const std::string& text, std::vector<unsigned char>& out);
-// Inflates gzip or zlib data.
-bool inflateBytes(const std::vector<unsigned char>& in, std::vector<unsigned char>& out);
+// Far beyond any particle picture; a small file that inflates past it is a
+// bomb, not a picture.
+inline constexpr size_t kLargestEmbeddedPicture = 16 << 20;
+enum class Inflated { Done, NotPacked, TooLarge };
+// Inflates gzip or zlib data, never past `kLargestEmbeddedPicture`.
+Inflated inflateBytes(const std::vector<unsigned char>& in, std::vector<unsigned char>& out);
 
 }  // namespace engine

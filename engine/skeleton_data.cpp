@@ -5,16 +5,38 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/checks.h"
+
 namespace engine {
 
 namespace {
 
 using nlohmann::json;
 
-float number(const json& object, const char* key, float fallback) {
+// A key time past an hour is no animation the game plays.
+constexpr double kLatestTime = 3600;
+// The largest page side a renderer takes.
+constexpr double kLargestPage = 16384;
+
+// The number under `key` (the fallback when there is none); a number out of
+// the bounds makes the whole file unusable.
+float number(const json& object, const char* key, float fallback,
+             double lowest = -kLargestAssetNumber, double highest = kLargestAssetNumber) {
+  if (!object.is_object()) return fallback;
   auto it = object.find(key);
-  return it != object.end() && it->is_number() ? it->get<float>() : fallback;
+  if (it == object.end() || !it->is_number()) return fallback;
+  const auto value = it->get<double>();
+  if (!within(value, lowest, highest))
+    throw std::runtime_error(std::string(key) + " of " + it->dump() +
+                             " is not a number it can use");
+  return static_cast<float>(value);
 }
+
+float size(const json& object, const char* key) {
+  return number(object, key, 0, 0, kLargestAssetNumber);
+}
+
+float keyTime(const json& object) { return number(object, "time", 0, 0, kLatestTime); }
 
 Color4f hexColor(const std::string& text) {
   Color4f color;
@@ -41,7 +63,7 @@ float lastKeyTime(const json& value) {
   float last = 0;
   if (value.is_object()) {
     for (auto it = value.begin(); it != value.end(); ++it) {
-      if (it.key() == "time" && it->is_number()) last = std::max(last, it->get<float>());
+      if (it.key() == "time") last = std::max(last, keyTime(value));
       last = std::max(last, lastKeyTime(*it));
     }
   } else if (value.is_array()) {
@@ -64,8 +86,8 @@ void readSkin(const json& attachmentsBySlot, SkeletonData& data) {
       region.rotation = number(a, "rotation", 0);
       region.scaleX = number(a, "scaleX", 1);
       region.scaleY = number(a, "scaleY", 1);
-      region.width = number(a, "width", 0);
-      region.height = number(a, "height", 0);
+      region.width = size(a, "width");
+      region.height = size(a, "height");
       if (a.contains("color")) region.color = hexColor(a.at("color").get<std::string>());
       data.skin[static_cast<size_t>(index)][entry.key()] = region;
     }
@@ -77,7 +99,7 @@ std::vector<BoneKey> readBoneKeys(const json& keys, BoneTimeline::Kind kind) {
   const float rest = kind == BoneTimeline::Kind::Scale ? 1.0F : 0.0F;
   for (const json& k : keys) {
     BoneKey key;
-    key.time = number(k, "time", 0);
+    key.time = keyTime(k);
     if (kind == BoneTimeline::Kind::Rotate) {
       key.x = number(k, "angle", number(k, "value", 0));
     } else {
@@ -115,8 +137,7 @@ AnimationData readAnimation(const json& a, const SkeletonData& data) {
       AttachmentTimeline timeline{index, {}};
       for (const json& k : slot->at("attachment")) {
         const json& name = k.contains("name") ? k.at("name") : json();
-        timeline.keys.push_back(
-            {number(k, "time", 0), name.is_string() ? name.get<std::string>() : ""});
+        timeline.keys.push_back({keyTime(k), name.is_string() ? name.get<std::string>() : ""});
       }
       animation.attachments.push_back(std::move(timeline));
     }
@@ -130,7 +151,7 @@ std::string trim(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-// "a, b, c" as numbers; false when any is not one.
+// "a, b, c" as numbers from 0 to the largest page side; false when any is not one.
 bool numbers(const std::string& text, std::vector<float>& out) {
   out.clear();
   std::stringstream stream(text);
@@ -139,7 +160,9 @@ bool numbers(const std::string& text, std::vector<float>& out) {
     const std::string value = trim(part);
     float parsed = 0;
     auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), parsed);
-    if (value.empty() || error != std::errc() || end != value.data() + value.size()) return false;
+    if (value.empty() || error != std::errc() || end != value.data() + value.size() ||
+        !within(parsed, 0, kLargestPage))
+      return false;
     out.push_back(parsed);
   }
   return !out.empty();
@@ -148,6 +171,11 @@ bool numbers(const std::string& text, std::vector<float>& out) {
 }  // namespace
 
 bool parseSkeletonJson(const std::string& text, SkeletonData& data, std::string& problem) {
+  // The key times are gathered recursively.
+  if (jsonNesting(text) > kMostNesting) {
+    problem = "nested deeper than " + std::to_string(kMostNesting);
+    return false;
+  }
   try {
     const json root = json::parse(text);
     if (!root.is_object() || !root.contains("bones")) {
@@ -167,7 +195,7 @@ bool parseSkeletonJson(const std::string& text, SkeletonData& data, std::string&
       bone.rotation = number(b, "rotation", 0);
       bone.scaleX = number(b, "scaleX", 1);
       bone.scaleY = number(b, "scaleY", 1);
-      bone.length = number(b, "length", 0);
+      bone.length = size(b, "length");
       data.bones.push_back(bone);
     }
     if (data.bones.empty()) throw std::runtime_error("no bones");
@@ -245,8 +273,9 @@ bool parseAtlas(const std::string& text, SkeletonData& data, std::string& proble
     const std::string value = trim(content.substr(colon + 1));
     const bool numeric = key == "size" || key == "xy" || key == "bounds";
     if (numeric && !numbers(value, values)) {
-      problem =
-          "line " + std::to_string(lineNumber) + ": \"" + value + "\" is not a list of numbers";
+      problem = "line " + std::to_string(lineNumber) + ": \"" + value +
+                "\" is not a list of pixel numbers from 0 to " +
+                std::to_string(static_cast<int>(kLargestPage));
       return false;
     }
     if (!region) {

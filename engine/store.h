@@ -1,9 +1,14 @@
 // The key-value store: one file, written through atomically on every change.
 // A file that cannot be read is set aside (renamed with a ".corrupt" suffix),
-// a warning is logged once, and the store starts empty.
+// a warning is logged once, and the store starts empty. A single value that
+// no getter can take (a number out of its type's range, a list) is kept as it
+// stands and written back unchanged; read as a kind it does not hold, a key
+// gives its default with one warning.
 #pragma once
 
 #include <map>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -32,13 +37,29 @@ class Store {
   void reset();
 
  private:
-  // The value under key when it holds a T, else the fallback.
+  // The value under key when it holds a T, else the fallback; a key that holds
+  // another kind is warned of once, as a `kind` ("an integer") it is not.
   template <class T>
-  T valueOr(const std::string& key, const T& fallback) const;
+  T valueOr(const std::string& key, const T& fallback, const char* kind) const;
+  // Takes a key and value into memory and the file; false, with a warning,
+  // when JSON cannot hold them as they stand.
+  template <class T>
+  bool put(const std::string& key, T value);
   void write() const;
-  using Value = std::variant<int, bool, float, std::string>;
+  // A value as the file held it, when it fits no getter.
+  struct Unusable {
+    nlohmann::json value;
+  };
+  // Numbers are kept in double precision, so a value read and written back is
+  // not rounded to a float on the way.
+  using Value = std::variant<int, bool, double, std::string, Unusable>;
+  static Value fromJson(const nlohmann::json& value);
+  static nlohmann::json toJson(const Value& value);
   std::map<std::string, Value> values_;
   std::string path_;
+  // Keys already warned of as holding another kind, so a getter called every
+  // frame warns once.
+  mutable std::set<std::string> warned_;
 };
 
 }  // namespace engine

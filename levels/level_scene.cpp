@@ -256,6 +256,11 @@ void LevelScene::scheduleAllTouchSet(double seconds) {
       seconds, "AllTouchSet");
 }
 
+void LevelScene::nextStep(int step, double delay) {
+  StepNo = step;
+  scheduleAllTouchSet(delay);
+}
+
 void LevelScene::tapHint(engine::Vec2 at, engine::Node* parent) {
   if (variant_.hints) Gen.SetScaleInstruction(parent != nullptr ? parent : this, at, 0);
 }

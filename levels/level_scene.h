@@ -19,9 +19,10 @@
 //     void AllTouchSet() override;                 // switch (StepNo): arm, hint
 //     void stepTouchBegan(engine::Vec2 p) override;  // armedAt(node, p, 254) ...
 //   };
-// The base clears `StepLock` before it calls the level's `AllTouchSet`. A tap
-// step is accepted with `accept(node)`; its reaction ends in `StepNo = n;
-// scheduleAllTouchSet(delay);`, the last one in `levelEnd()`.
+// The base clears `StepLock` before it calls the level's `AllTouchSet`.
+// A tap step is accepted with `accept(node)`; its reaction ends in
+// `nextStep(n, delay)`, the last one in `levelEnd()`. Drag steps are rows of
+// a `levels::DragStep` table (levels/level_tools.h).
 #pragma once
 
 #include <array>
@@ -115,6 +116,8 @@ class LevelScene : public engine::Layer {
   [[nodiscard]] bool armedAt(const engine::Node* node, engine::Vec2 point, uint8_t code) const;
   // `AllTouchSet` once, `seconds` from now; a pending one is re-timed.
   void scheduleAllTouchSet(double seconds);
+  // Moves the step machine on: `StepNo` = `step`, armed `delay` s from now.
+  void nextStep(int step, double delay);
 
   // Hints with delay 0, on the layer unless a parent is given; nothing for a
   // level without hints.

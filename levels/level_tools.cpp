@@ -183,6 +183,54 @@ bool missedDrop(LevelScene& scene, DragTool& tool, double rearm, Rubbing* rubbin
   return true;
 }
 
+bool armDragStep(LevelScene& scene, std::span<const DragStep> rows, int step,
+                 engine::Node* hintParent) {
+  for (const DragStep& row : rows) {
+    if (row.step != step) continue;
+    armDrag(scene, *row.tool, row.code, row.target, row.at, hintParent);
+    return true;
+  }
+  return false;
+}
+
+bool dragStepBegan(LevelScene& scene, std::span<DragStep> rows, int step, engine::Vec2 point) {
+  for (DragStep& row : rows) {
+    if (row.step != step || !pickUp(scene, *row.tool, point, row.code, row.closeUp, row.picture)) {
+      continue;
+    }
+    if (row.picked) row.picked();
+    return true;
+  }
+  return false;
+}
+
+bool dragStepMoved(LevelScene& scene, std::span<DragStep> rows, int step, engine::Vec2 point) {
+  bool dragging = false;
+  const DragTool* followed = nullptr;
+  for (DragStep& row : rows) {
+    if (row.step != step || !row.tool->dragging) continue;
+    dragging = true;
+    // A tool with several targets follows once and is tested against each.
+    if (row.tool != followed) follow(scene, *row.tool, point, row.probe, row.probeOffset);
+    followed = row.tool;
+    const bool byProbe = row.probe != nullptr && row.by == DropBy::Probe;
+    if (!boxesMeet(byProbe ? row.probe : dragged(*row.tool), row.target)) continue;
+    row.tool->dragging = false;
+    row.dropped();
+    return true;
+  }
+  return dragging;
+}
+
+bool dragStepEnded(LevelScene& scene, std::span<DragStep> rows) {
+  for (DragStep& row : rows) {
+    if (!missedDrop(scene, *row.tool, row.rearm, row.rubbing, row.restore)) continue;
+    if (row.missed) row.missed();
+    return true;
+  }
+  return false;
+}
+
 bool missedFingerRub(LevelScene& scene, Rubbing& rubbing, engine::Node* probe, double rearm) {
   if (!rubbing.finger) return false;
   rubbing.finger = false;

@@ -4,14 +4,15 @@
 // with its rubbing bar. A level keeps the structs below as members and calls
 // the functions from its own handlers with its Part's numbers.
 //
-// A drag step, as a level writes it:
-//   AllTouchSet:     case 2: armDrag(*this, brush_, 254, targetBox_, teethSpot); break;
-//   stepTouchBegan:  if (pickUp(*this, brush_, p, 254)) return;
-//   stepTouchMoved:  if (dragTo(*this, brush_, p, targetBox_, probe_, {84, 0})) {
-//                      dragged(brush_)->runAction(sequence(moveTo(0.5, work), ...,
-//                                                          goHome(brush_, [this] { ... })));
-//                    }
-//   stepTouchEnded:  missedDrop(*this, brush_, kToolReArm, &rubbing_);
+// A drag step is one row of the level's table, filled in once its nodes are
+// made, and the three hooks run over the table:
+//   buildContent:    drags_ = {{.step = 2, .tool = &glass_, .target = mouthBox_,
+//                               .at = kMouth, .dropped = [this] { drink(); }}, ...};
+//   AllTouchSet:     levels::armDragStep(*this, drags_, StepNo);
+//   stepTouchBegan:  if (levels::dragStepBegan(*this, drags_, StepNo, p)) return;
+//   stepTouchMoved:  levels::dragStepMoved(*this, drags_, StepNo, p);
+//   stepTouchEnded:  levels::dragStepEnded(*this, drags_);
+// `dropped` sends the tool on (`goHome(tool, [this] { nextStep(n, delay); })`).
 // A rub step follows the finger instead and counts the move:
 //   stepTouchMoved:  if (follow(*this, brush_, p, probe_, {84, 0}) &&
 //                        rub(*this, rubbing_, kTeethRub, brush_.dragging, probe_, targetBox_) ==
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,57 @@ bool dragTo(LevelScene& scene, DragTool& tool, engine::Vec2 point, engine::Node*
 // tray picture shown again. `then` moves the scene on.
 engine::FiniteAction* goHome(const DragTool& tool, std::function<void()> then);
 
+struct Rubbing;
+
+// A tool's missed drop: home in 0.5 s, then armed again with its tray picture
+// in sight.
+inline constexpr double kToolReArm = 0.51;
+
+// One drag step of a level: the step, the tool, where it is picked up, where
+// it is dropped and what follows. A tool dropped on one of several targets
+// has a row for each, in the order they are tested.
+struct DragStep {
+  int step = 0;
+  DragTool* tool = nullptr;
+  // The pick-up: the code the tool is armed with, the close-up whose hint is
+  // cleared too, the picture the dragged node shows, and what else the
+  // pick-up does.
+  uint8_t code = 254;
+  engine::Node* closeUp = nullptr;
+  std::string picture{};
+  std::function<void()> picked{};
+  // The drop: the box met by the probe at its offset, or by the dragged node
+  // when there is no probe or `by` says so; `armDragStep` puts the box at
+  // `at`.
+  engine::Node* target = nullptr;
+  engine::Vec2 at{};
+  engine::Node* probe = nullptr;
+  engine::Vec2 probeOffset{};
+  DropBy by = DropBy::Probe;
+  // What follows the drop; the drag flag is already clear.
+  std::function<void()> dropped{};
+  // The missed drop, as `missedDrop` takes it, and what else it does.
+  double rearm = kToolReArm;
+  Rubbing* rubbing = nullptr;
+  std::function<void()> restore{};
+  std::function<void()> missed{};
+};
+
+// `armDrag` with the numbers of the first row of `step`. False when the step
+// has no row.
+bool armDragStep(LevelScene& scene, std::span<const DragStep> rows, int step,
+                 engine::Node* hintParent = nullptr);
+// The began hook: the first row of `step`, in the table's order, whose tool
+// is picked up at the point. True when one was.
+bool dragStepBegan(LevelScene& scene, std::span<DragStep> rows, int step, engine::Vec2 point);
+// The moved hook: the dragged tools of `step` follow the finger, and the
+// first row whose target is met drops its tool and runs `dropped`. True while
+// a tool of the step is dragged.
+bool dragStepMoved(LevelScene& scene, std::span<DragStep> rows, int step, engine::Vec2 point);
+// The ended hook: the missed drop of the first row whose tool is dragged.
+// True when there was one.
+bool dragStepEnded(LevelScene& scene, std::span<DragStep> rows);
+
 // The rub sound and the rubbing amount of a scene, and its rubbing bar.
 struct Rubbing {
   // The rub-sound flag (0 or 1) and the id of the looping rub sound.
@@ -158,9 +211,6 @@ bool fingerFollow(LevelScene& scene, const Rubbing& rubbing, engine::Vec2 point,
 inline constexpr float kOverlayCleared = 10;
 inline constexpr float kOverlayFilled = 250;
 inline constexpr float kAmountRubbed = 0.9F;
-// A tool's missed drop: home in 0.5 s, then armed again with its tray picture
-// in sight.
-inline constexpr double kToolReArm = 0.51;
 
 // What one counted move of a rub adds: to the bar, to each overlay's opacity
 // (falling or rising by this much), to the rubbing amount.
@@ -278,12 +328,6 @@ inline constexpr engine::Vec2 kTowelProbe{0, -680};
 inline constexpr double kFingerRubReArm = 0.2;
 }  // namespace view3
 
-namespace view10 {
-// The child is dragged itself; its glide home also takes 0.5 s.
-inline constexpr engine::Vec2 kChildProbe{0, 200};
-inline constexpr double kChildReArm = 0.5;
-}  // namespace view10
-
 namespace view11 {
 inline constexpr Slide kArmTray{.distance = 800};
 inline constexpr Slide kLegTray{.distance = 500, .side = Side::Left};
@@ -302,11 +346,5 @@ inline constexpr float kBloodRubbed = 100;
 inline constexpr engine::Vec2 kZoomProbe{-90, 60};
 inline constexpr double kFingerRubReArm = 0.1;
 }  // namespace view11
-
-namespace view12 {
-// The clock's tray and the lamp's.
-inline constexpr Slide kTraySlide{.distance = 800};
-inline constexpr RubRate kRub{.bar = 0.8, .overlay = 2};
-}  // namespace view12
 
 }  // namespace levels

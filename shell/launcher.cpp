@@ -1,6 +1,7 @@
 #include "shell/launcher.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/director.h"
@@ -43,7 +44,10 @@ int readPlayCount(int level) {
 
 void countPlay(int level) {
   if (level < 1 || level > kLevelCount) return;
-  engine::Store::instance().setInteger(playCountKey(level), readPlayCount(level) + 1);
+  // A count that has reached the top stays there rather than wrapping round.
+  const int count = readPlayCount(level);
+  engine::Store::instance().setInteger(playCountKey(level),
+                                       count < std::numeric_limits<int>::max() ? count + 1 : count);
   readPlayCount(level);
 }
 

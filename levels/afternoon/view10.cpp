@@ -28,6 +28,9 @@ constexpr levels::LevelVariant kVariant{
 };
 
 constexpr engine::Vec2 kChildHome{103, 108};
+// The child is dragged itself; its glide home also takes 0.5 s.
+constexpr engine::Vec2 kChildProbe{0, 200};
+constexpr double kChildReArm = 0.5;
 constexpr engine::Vec2 kSlideTop{237, 569};
 constexpr engine::Vec2 kTrampolineTop{595, 575};
 constexpr float kTargetScale = 5;
@@ -61,6 +64,20 @@ void View10::buildContent() {
   levels::placeTargetBox(slideTarget_, kSlideTop, kTargetScale, kTargetScale);
   trampolineTarget_ = levels::makeTargetBox(this);
   levels::placeTargetBox(trampolineTarget_, kTrampolineTop, kTargetScale, kTargetScale);
+  const auto onto = [this](engine::Sprite* target, void (View10::*ride)()) {
+    return levels::DragStep{.step = 0,
+                            .tool = &child_,
+                            .target = target,
+                            .probe = probe_,
+                            .probeOffset = kChildProbe,
+                            .dropped =
+                                [this, ride] {
+                                  RSCENE_NO = 1;
+                                  (this->*ride)();
+                                },
+                            .rearm = kChildReArm};
+  };
+  drags_ = {onto(slideTarget_, &View10::slideDown), onto(trampolineTarget_, &View10::jump)};
 }
 
 void View10::AllTouchSet() {
@@ -69,24 +86,15 @@ void View10::AllTouchSet() {
   dragHint(child_.rest->position() + kHintLift, kSlideTop);
 }
 
-void View10::stepTouchBegan(engine::Vec2 point) { levels::pickUp(*this, child_, point, 254); }
+void View10::stepTouchBegan(engine::Vec2 point) {
+  levels::dragStepBegan(*this, drags_, StepNo, point);
+}
 
 void View10::stepTouchMoved(engine::Vec2 point) {
-  if (!levels::follow(*this, child_, point, probe_, levels::view10::kChildProbe)) return;
-  if (levels::boxesMeet(probe_, slideTarget_)) {
-    child_.dragging = false;
-    RSCENE_NO = 1;
-    slideDown();
-  } else if (levels::boxesMeet(probe_, trampolineTarget_)) {
-    child_.dragging = false;
-    RSCENE_NO = 1;
-    jump();
-  }
+  levels::dragStepMoved(*this, drags_, StepNo, point);
 }
 
-void View10::stepTouchEnded(engine::Vec2 /*point*/) {
-  levels::missedDrop(*this, child_, levels::view10::kChildReArm);
-}
+void View10::stepTouchEnded(engine::Vec2 /*point*/) { levels::dragStepEnded(*this, drags_); }
 
 void View10::slideDown() {
   slidingChild_->setVisible(true);

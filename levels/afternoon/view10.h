@@ -4,6 +4,8 @@
 // cheer and no Next button of its own.
 #pragma once
 
+#include <array>
+
 #include "levels/level_scene.h"
 #include "levels/level_tools.h"
 
@@ -43,5 +45,7 @@ class View10 : public levels::LevelScene {
   engine::Sprite* probe_ = nullptr;
   engine::Sprite* slideTarget_ = nullptr;
   engine::Sprite* trampolineTarget_ = nullptr;
+  // Step 0: the child onto the slide, or else onto the trampoline.
+  std::array<levels::DragStep, 2> drags_{};
   int jumpSound_ = 0;
 };

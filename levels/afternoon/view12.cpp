@@ -2,16 +2,11 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 
-#include "engine/actions.h"
-#include "engine/audio.h"
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
 #include "shell/child.h"
 #include "shell/gen.h"
-
-namespace act = engine::act;
 
 namespace {
 
@@ -53,11 +48,15 @@ void View12::buildContent() {
   probe_ = levels::makeFingerProbe(this);
   targetBox_ = levels::makeTargetBox(this);
   clockTools_[kHand].pickArea = handBox;
+  clock_.probe = probe_;
+  lamp_.probe = probe_;
+  finishClock();
+  finishLamp();
   dustRub_ = {
       .sound = "KVT_010622_CMNTowelRubSnd.mp3",
-      .barStep = levels::view12::kRub.bar,
+      .barStep = view12::kRub.bar,
       // The dust keeps the opacity of the last counted move.
-      .overlays = {{dust_, -levels::view12::kRub.overlay, {}}},
+      .overlays = {{dust_, -view12::kRub.overlay, {}}},
       .barUpDelay = 0,
   };
 }
@@ -84,8 +83,8 @@ void View12::buildRoom() {
 }
 
 void View12::buildClock() {
-  clockCloseUp_ = levels::makeCloseUp(this, false);
-  auto* closeUp = clockCloseUp_.layer;
+  clock_.closeUp = levels::makeCloseUp(this, false);
+  auto* closeUp = clock_.closeUp.layer;
   Gen.GetSprite(closeUp, 1, "KVT_010622_V12WLBG.png", {384, 512});
   bigClock_ = Gen.GetSprite(closeUp, 1, "KVT_010622_V12WLClock.png", {384, 512});
   const engine::Vec2 centre = Gen.GetCenter(bigClock_);
@@ -99,29 +98,30 @@ void View12::buildClock() {
   dust_ = Gen.GetSprite(bigClock_, 1, "KVT_010622_V12WLClockDst.png", {276, 242});
   glass_ = Gen.GetSprite(bigClock_, 1, "KVT_010622_V12WLClockGlass1.png", centre);
   constexpr std::array<engine::Vec2, 4> kScrews{{{252, 412}, {421, 244}, {252, 77}, {85, 244}}};
-  for (size_t k = 0; k < clockScrews_.size(); ++k) {
-    clockScrews_[k] = Gen.GetSprite(bigClock_, 1, "KVT_010622_V12WLClockScrew.png", kScrews[k]);
+  for (const engine::Vec2 at : kScrews) {
+    clock_.screws.push_back(Gen.GetSprite(bigClock_, 1, "KVT_010622_V12WLClockScrew.png", at));
   }
 
-  clockTray_ = Gen.GetSprite(this, 1, "KVT_010622_V12WLTray.png", {1351, 15});
+  clock_.tray = Gen.GetSprite(this, 1, "KVT_010622_V12WLTray.png", {1351, 15});
   constexpr std::array<engine::Vec2, 6> kTools{
       {{202, 120}, {184, 137}, {193, 120}, {196, 119}, {203, 120}, {199, 134}}};
   for (size_t k = 0; k < clockTools_.size(); ++k) {
     clockTools_[k].rest =
-        Gen.GetSprite(clockTray_, 1, numbered("KVT_010622_V12WLPTool", k + 1), kTools[k]);
+        Gen.GetSprite(clock_.tray, 1, numbered("KVT_010622_V12WLPTool", k + 1), kTools[k]);
     clockTools_[k].rest->setVisible(k == kDriver);
   }
   constexpr std::array<engine::Vec2, 4> kTrayScrews{
       {{66, 114}, {145, 120}, {226, 118}, {310, 108}}};
-  for (size_t k = 0; k < clockTrayScrews_.size(); ++k) {
-    clockTrayScrews_[k].rest =
-        Gen.GetSprite(clockTray_, 1, "KVT_010622_V12WLPToolScrew.png", kTrayScrews[k]);
-    clockTrayScrews_[k].rest->setVisible(false);
+  clock_.trayScrews.resize(kTrayScrews.size());
+  for (size_t k = 0; k < kTrayScrews.size(); ++k) {
+    clock_.trayScrews[k].rest =
+        Gen.GetSprite(clock_.tray, 1, "KVT_010622_V12WLPToolScrew.png", kTrayScrews[k]);
+    clock_.trayScrews[k].rest->setVisible(false);
   }
 
-  clockDriver_ = levels::makeInHandCopy(this, "KVT_010622_V12UTool1A1.png");
-  clockTools_[kDriver].copy = clockDriver_;
-  clockTools_[kTightener].copy = clockDriver_;
+  clock_.driver = levels::makeInHandCopy(this, "KVT_010622_V12UTool1A1.png");
+  clockTools_[kDriver].copy = clock_.driver;
+  clockTools_[kTightener].copy = clock_.driver;
   clockTools_[kTowel].copy = levels::makeInHandCopy(this, "KVT_010622_V12UTool2.png");
   clockTools_[kHand].copy = levels::makeInHandCopy(this, "KVT_010622_V12UTool3.png");
   clockTools_[kGlass].copy = levels::makeInHandCopy(this, "KVT_010622_V12WLClockGlass2.png");
@@ -129,17 +129,17 @@ void View12::buildClock() {
   clockTools_[kSixth].copy = levels::makeInHandCopy(this, "KVT_010622_V12UTool6.png");
 
   constexpr std::array<engine::Vec2, 4> kHoles{{{383, 617}, {552, 453}, {383, 284}, {215, 451}}};
-  for (size_t k = 0; k < clockHoles_.size(); ++k) clockHoles_[k] = hiddenBox(this, kHoles[k]);
+  for (const engine::Vec2 at : kHoles) clock_.holes.push_back(hiddenBox(this, at));
   constexpr std::array<engine::Vec2, 4> kSpots{{{422, 26}, {500, 28}, {582, 29}, {665, 23}}};
-  for (size_t k = 0; k < clockTrayScrews_.size(); ++k) {
-    clockTrayScrews_[k].copy = screwCopy;
-    clockTrayScrews_[k].marker = hiddenBox(this, kSpots[k]);
+  for (size_t k = 0; k < kSpots.size(); ++k) {
+    clock_.trayScrews[k].copy = screwCopy;
+    clock_.trayScrews[k].marker = hiddenBox(this, kSpots[k]);
   }
 }
 
 void View12::buildLamp() {
-  lampCloseUp_ = levels::makeCloseUp(this, false);
-  auto* closeUp = lampCloseUp_.layer;
+  lamp_.closeUp = levels::makeCloseUp(this, false);
+  auto* closeUp = lamp_.closeUp.layer;
   Gen.GetSprite(closeUp, 1, "KVT_010622_V12L2BG.png", {384, 512});
   bigLamp_ = Gen.GetSprite(closeUp, 1, "KVT_010622_V12L2LampD.png", {394, 533});
   const engine::Vec2 centre = Gen.GetCenter(bigLamp_);
@@ -147,36 +147,37 @@ void View12::buildLamp() {
   socket_ = Gen.GetSprite(bigLamp_, 1, "KVT_010622_V12L2LampBS1.png", centre);
   lampPart_ = Gen.GetSprite(bigLamp_, 1, "KVT_010622_V12L2LampU1.png", centre);
   constexpr std::array<engine::Vec2, 2> kScrews{{{134, 152}, {118, 83}}};
-  for (size_t k = 0; k < lampScrews_.size(); ++k) {
-    lampScrews_[k] = Gen.GetSprite(bigLamp_, 1, "KVT_010622_V12L2LampScrew.png", kScrews[k]);
+  for (const engine::Vec2 at : kScrews) {
+    lamp_.screws.push_back(Gen.GetSprite(bigLamp_, 1, "KVT_010622_V12L2LampScrew.png", at));
   }
 
-  lampTray_ = Gen.GetSprite(this, 1, "KVT_010622_V12WLTray.png", {1351, 15});
+  lamp_.tray = Gen.GetSprite(this, 1, "KVT_010622_V12WLTray.png", {1351, 15});
   constexpr std::array<engine::Vec2, 3> kTools{{{203, 119}, {197, 122}, {205, 118}}};
   for (size_t k = 0; k < lampTools_.size(); ++k) {
     lampTools_[k].rest =
-        Gen.GetSprite(lampTray_, 1, numbered("KVT_010622_V12WLP2Tool", k + 1), kTools[k]);
+        Gen.GetSprite(lamp_.tray, 1, numbered("KVT_010622_V12WLP2Tool", k + 1), kTools[k]);
     lampTools_[k].rest->setVisible(k == kLampDriver);
   }
   constexpr std::array<engine::Vec2, 2> kTrayScrews{{{119, 119}, {242, 115}}};
-  for (size_t k = 0; k < lampTrayScrews_.size(); ++k) {
-    lampTrayScrews_[k].rest =
-        Gen.GetSprite(lampTray_, 1, "KVT_010622_V12WLP2ToolScrew.png", kTrayScrews[k]);
-    lampTrayScrews_[k].rest->setVisible(false);
+  lamp_.trayScrews.resize(kTrayScrews.size());
+  for (size_t k = 0; k < kTrayScrews.size(); ++k) {
+    lamp_.trayScrews[k].rest =
+        Gen.GetSprite(lamp_.tray, 1, "KVT_010622_V12WLP2ToolScrew.png", kTrayScrews[k]);
+    lamp_.trayScrews[k].rest->setVisible(false);
   }
   constexpr std::array<engine::Vec2, 2> kHoles{{{303, 330}, {285, 260}}};
   constexpr std::array<engine::Vec2, 2> kSpots{{{476, 28}, {597, 26}}};
-  for (size_t k = 0; k < lampHoles_.size(); ++k) {
-    lampHoles_[k] = hiddenBox(this, kHoles[k]);
-    lampTrayScrews_[k].marker = hiddenBox(this, kSpots[k]);
+  for (size_t k = 0; k < kHoles.size(); ++k) {
+    lamp_.holes.push_back(hiddenBox(this, kHoles[k]));
+    lamp_.trayScrews[k].marker = hiddenBox(this, kSpots[k]);
   }
 
-  lampDriver_ = levels::makeInHandCopy(this, "KVT_010622_V12UTool1A1.png");
-  lampTools_[kLampDriver].copy = lampDriver_;
-  lampTools_[kLampTightener].copy = lampDriver_;
+  lamp_.driver = levels::makeInHandCopy(this, "KVT_010622_V12UTool1A1.png");
+  lampTools_[kLampDriver].copy = lamp_.driver;
+  lampTools_[kLampTightener].copy = lamp_.driver;
   lampTools_[kSocketTool].copy = levels::makeInHandCopy(this, "KVT_010622_V12WLP2Tool2.png");
   auto* screwCopy = levels::makeInHandCopy(this, "KVT_010622_V12WLP2ToolScrew.png");
-  for (auto& screw : lampTrayScrews_) screw.copy = screwCopy;
+  for (auto& screw : lamp_.trayScrews) screw.copy = screwCopy;
 }
 
 void View12::AllTouchSet() {
@@ -188,37 +189,32 @@ void View12::AllTouchSet() {
 }
 
 void View12::stepTouchBegan(engine::Vec2 point) {
-  const auto tapped = [&](engine::Node* node, uint8_t code, void (View12::*reaction)()) {
+  const auto tapped = [&](engine::Node* node, uint8_t code, auto reaction) {
     if (!armedAt(node, point, code)) return false;
-    (this->*reaction)();
+    reaction();
     return true;
   };
-  const auto picked = [&](auto& tools) {
-    for (auto& tool : tools) {
-      if (levels::pickUp(*this, tool, point, 254)) return true;
-    }
-    return false;
+  // The towel is the clock's one rub; the other tools are its drag steps.
+  const auto pickedClockTool = [&] {
+    return levels::dragStepBegan(*this, clockDrags_, StepNo, point) ||
+           levels::pickUp(*this, clockTools_[kTowel], point, 254);
   };
-  const auto pickedScrew = [&](auto& screws) {
-    for (auto& screw : screws) {
-      // A spot keeps its code once its screw is in a hole.
-      if (screw.rest->isVisible() && levels::pickUp(*this, screw, point, 254)) return true;
-    }
-    return false;
-  };
-  if (tapped(roomClock_, 254, &View12::openClock) || picked(clockTools_) ||
-      tapped(clockDriver_, 254, &View12::unscrewClock) || tapped(glass_, 254, &View12::liftGlass) ||
-      tapped(clockDriver_, 252, &View12::tightenClock) ||
-      tapped(nightLamp_, 254, &View12::openLamp) || picked(lampTools_) ||
-      tapped(targetBox_, 254, &View12::openSocket) || tapped(lampPart_, 254, &View12::closeLamp) ||
-      tapped(standingChild_, 254, &View12::toBed) ||
-      tapped(targetBox_, 252, &View12::closeCurtains) ||
-      tapped(nightLamp_, 252, &View12::lightsOut) ||
-      tapped(lampDriver_, 254, &View12::unscrewLamp) ||
-      tapped(lampDriver_, 252, &View12::tightenLamp) || pickedScrew(clockTrayScrews_)) {
+  if (tapped(roomClock_, 254, [this] { clock_.open(roomClock_); }) || pickedClockTool() ||
+      tapped(clock_.driver, 254, [this] { clock_.unscrew(); }) ||
+      tapped(glass_, 254, [this] { liftGlass(); }) ||
+      tapped(clock_.driver, 252, [this] { clock_.tighten(); }) ||
+      tapped(nightLamp_, 254, [this] { lamp_.open(nightLamp_); }) ||
+      levels::dragStepBegan(*this, lampDrags_, StepNo, point) ||
+      tapped(targetBox_, 254, [this] { openSocket(); }) ||
+      tapped(lampPart_, 254, [this] { closeLamp(); }) ||
+      tapped(standingChild_, 254, [this] { toBed(); }) ||
+      tapped(targetBox_, 252, [this] { closeCurtains(); }) ||
+      tapped(nightLamp_, 252, [this] { lightsOut(); }) ||
+      tapped(lamp_.driver, 254, [this] { lamp_.unscrew(); }) ||
+      tapped(lamp_.driver, 252, [this] { lamp_.tighten(); }) || clock_.pickScrew(point)) {
     return;
   }
-  pickedScrew(lampTrayScrews_);
+  lamp_.pickScrew(point);
 }
 
 void View12::stepTouchMoved(engine::Vec2 point) {
@@ -227,16 +223,13 @@ void View12::stepTouchMoved(engine::Vec2 point) {
 }
 
 void View12::stepTouchEnded(engine::Vec2 /*point*/) {
-  const auto missed = [this](auto& tools) {
-    for (auto& tool : tools) {
-      if (levels::missedDrop(*this, tool, levels::kToolReArm)) return true;
-    }
-    return false;
-  };
   // Only the towel rubs; its rub sound stops with the missed drop.
   if (levels::missedDrop(*this, clockTools_[kTowel], levels::kToolReArm, &rubbing_)) return;
-  if (missed(clockTools_) || missed(clockTrayScrews_) || missed(lampTools_)) return;
-  missed(lampTrayScrews_);
+  if (levels::dragStepEnded(*this, clockDrags_) || clock_.missScrew() ||
+      levels::dragStepEnded(*this, lampDrags_)) {
+    return;
+  }
+  lamp_.missScrew();
 }
 
 engine::Vec2 View12::inLayer(const engine::Node* node) const {
@@ -252,26 +245,6 @@ void View12::armTool(const levels::DragTool& tool, engine::Vec2 target) {
   targetBox_->setScale(boxScale_);
 }
 
-engine::FiniteAction* View12::screwdriverTurn() {
-  ++turns_;
-  driverSound_ = levels::playObjectSound("KVT_010622_CMNScrewDriverSFX.mp3", true);
-  return act::animate("KVT_010622_V12UTool1A%d.png", 1, 4, 0.2, 2);
-}
-
-void View12::stopScrewdriver() { engine::Audio::instance().stop(driverSound_); }
-
-void View12::swapTray(engine::Node* tray, const levels::Slide& out, std::function<void()> middle,
-                      int step, double rearm) {
-  levels::slideOut(tray, out, [this, tray, middle = std::move(middle), step, rearm] {
-    middle();
-    levels::slideIn(tray, levels::view12::kTraySlide, 0.2);
-    // The tray is in 0.2 s plus its 0.5 s slide later.
-    tray->runAction(act::sequence(act::delay(0.7),
-                                  act::callFunc([this, step, rearm] { nextStep(step, rearm); })));
-  });
-}
-
-void View12::nextStep(int step, double delay) {
-  StepNo = step;
-  scheduleAllTouchSet(delay);
+void View12::armDragRow(std::span<const levels::DragStep> rows) {
+  if (levels::armDragStep(*this, rows, StepNo)) targetBox_->setScale(boxScale_);
 }

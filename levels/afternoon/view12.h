@@ -1,13 +1,15 @@
 // Level 11, the night room and the end of the day: the wall clock repaired in
 // its close-up (steps 0 to 10, view12_clock.cpp), then the night lamp in its
-// own close-up and bedtime (steps 11 to 22, view12_lamp.cpp). One scene, no
-// sub-scenes; Next goes back to the level list.
+// own close-up and bedtime (steps 11 to 22, view12_lamp.cpp). The clock and
+// the lamp are each a screw panel (screw_panel.h) with its own numbers. One
+// scene, no sub-scenes; Next goes back to the level list.
 #pragma once
 
 #include <array>
 #include <cstddef>
-#include <functional>
+#include <span>
 
+#include "levels/afternoon/screw_panel.h"
 #include "levels/level_scene.h"
 #include "levels/level_tools.h"
 
@@ -15,6 +17,10 @@ namespace engine {
 class SkeletonNode;
 class Sprite;
 }  // namespace engine
+
+namespace view12 {
+inline constexpr levels::RubRate kRub{.bar = 0.8, .overlay = 2};
+}  // namespace view12
 
 class View12 : public levels::LevelScene {
  public:
@@ -42,30 +48,22 @@ class View12 : public levels::LevelScene {
   void buildLamp();
 
   // --- The clock (view12_clock.cpp). ---
+  // Its panel's numbers and its drag steps, once the probe and the target
+  // box are made.
+  void finishClock();
   void armClock();
   void clockMove(engine::Vec2 point);
-  void openClock();
-  // Steps 1 and 8: the screwdriver onto screw 1, then step `next`.
-  void fitClockDriver(int next);
-  void unscrewClock();
   void liftGlass();
   void fitHand();
   void fitGlass();
-  void placeClockScrew(size_t hole);
-  void tightenClock();
   void closeClock();
 
   // --- The lamp and bedtime (view12_lamp.cpp). ---
+  void finishLamp();
   void armLamp();
   void lampMove(engine::Vec2 point);
-  void openLamp();
-  // Steps 12 and 17.
-  void fitLampDriver(int next);
-  void unscrewLamp();
   void openSocket();
   void fitSocket();
-  void placeLampScrew(size_t hole);
-  void tightenLamp();
   void closeLamp();
   void toBed();
   void closeCurtains();
@@ -77,18 +75,8 @@ class View12 : public levels::LevelScene {
   void moveTargetBox(engine::Vec2 at);
   // The drag arming, with the target box at the scale it has reached.
   void armTool(const levels::DragTool& tool, engine::Vec2 target);
-  // One more turn counted and the looping screwdriver sound started; the
-  // copy's turn, 1.6 s of frames, for the step to run.
-  engine::FiniteAction* screwdriverTurn();
-  void stopScrewdriver();
-  // The tray swap: tray out as `out` says, `middle`, 0.2 s, tray in, then
-  // `StepNo` = `step` with its `AllTouchSet` after `rearm` s.
-  void swapTray(engine::Node* tray, const levels::Slide& out, std::function<void()> middle,
-                int step, double rearm = 0.1);
-  void nextStep(int step, double delay);
+  void armDragRow(std::span<const levels::DragStep> rows);
 
-  int turns_ = 0;
-  int driverSound_ = 0;
   // The target box's scale: 3, and 4 from step 4 to the end.
   float boxScale_ = 3;
 
@@ -101,35 +89,26 @@ class View12 : public levels::LevelScene {
   engine::Sprite* lampLight_ = nullptr;
   engine::SkeletonNode* standingChild_ = nullptr;
 
-  levels::CloseUp clockCloseUp_;
+  view12::ScrewPanel clock_;
   engine::Sprite* bigClock_ = nullptr;
   engine::Sprite* bigHand2_ = nullptr;
   engine::Sprite* dust_ = nullptr;
   engine::Sprite* glass_ = nullptr;
-  std::array<engine::Sprite*, 4> clockScrews_{};
-  engine::Sprite* clockTray_ = nullptr;
-  std::array<engine::Sprite*, 4> clockHoles_{};
-  engine::Sprite* clockDriver_ = nullptr;
 
-  levels::CloseUp lampCloseUp_;
+  view12::ScrewPanel lamp_;
   engine::Sprite* bigLamp_ = nullptr;
   engine::Sprite* socket_ = nullptr;
   engine::Sprite* lampPart_ = nullptr;
-  std::array<engine::Sprite*, 2> lampScrews_{};
-  engine::Sprite* lampTray_ = nullptr;
-  std::array<engine::Sprite*, 2> lampHoles_{};
-  engine::Sprite* lampDriver_ = nullptr;
 
   engine::Sprite* probe_ = nullptr;
   engine::Sprite* targetBox_ = nullptr;
 
-  // The drag flags: clock tools 1 to 6, the clock tray screws (one picked at
-  // a time; its own entry brings it home), lamp tools 1 to 3, the lamp tray
-  // screws.
+  // The drag flags of clock tools 1 to 6 and lamp tools 1 to 3; the tray
+  // screws' are the panels'.
   std::array<levels::DragTool, 6> clockTools_{};
-  std::array<levels::DragTool, 4> clockTrayScrews_{};
   std::array<levels::DragTool, 3> lampTools_{};
-  std::array<levels::DragTool, 2> lampTrayScrews_{};
+  std::array<levels::DragStep, 5> clockDrags_{};
+  std::array<levels::DragStep, 3> lampDrags_{};
   levels::Rubbing rubbing_;
   levels::RubStep dustRub_;
 };

@@ -14,8 +14,6 @@ namespace act = engine::act;
 
 namespace {
 
-namespace view12 = levels::view12;
-
 // Where the screwdriver copy stands, turned by -30 degrees, on lamp screw n.
 constexpr std::array<engine::Vec2, 2> kDriverPoints{{{406, 146}, {392, 76}}};
 constexpr engine::Vec2 kLampSpot{584, 737};
@@ -24,12 +22,51 @@ constexpr engine::Vec2 kTurnSpot{386, 619};
 constexpr engine::Vec2 kSocketSpot{372, 287};
 constexpr engine::Vec2 kHolesSpot{383, 445};
 constexpr engine::Vec2 kCurtainSpot{248, 798};
-// The swap that leaves without the 0.2 s pause, and the quicker slide out
-// that brings the new screws.
-constexpr levels::Slide kTrayOutNow{.distance = 800, .outWait = 0};
+// The quicker slide out that brings the new screws.
 constexpr levels::Slide kTrayOutQuick{.distance = 800, .seconds = 0.3};
 
+constexpr view12::PanelNumbers kLampPanel{
+    .steps = {.opened = 12,
+              .unscrew = 13,
+              .unscrewed = 14,
+              .placeScrew = 16,
+              .placed = 17,
+              .tighten = 18,
+              .tightened = 19},
+    .driverPoints = kDriverPoints,
+    .screwsVanishAfterTurn = false,
+    .hintFromScrewOfHole = true,
+};
+
 }  // namespace
+
+void View12::finishLamp() {
+  lamp_.numbers = kLampPanel;
+  lamp_.scene = this;
+  lamp_.roomPiece = nightLamp_;
+  lamp_.piece = bigLamp_;
+  lamp_.unscrewer = &lampTools_[kLampDriver];
+  lamp_.afterUnscrewing = &lampTools_[kSocketTool];
+  lamp_.tightener = &lampTools_[kLampTightener];
+  lamp_.afterTightening = nullptr;
+  lampDrags_ = {{
+      {.step = 12,
+       .tool = &lampTools_[kLampDriver],
+       .target = targetBox_,
+       .at = kScrewSpot,
+       .dropped = [this] { lamp_.fitDriver(13); }},
+      {.step = 15,
+       .tool = &lampTools_[kSocketTool],
+       .target = targetBox_,
+       .at = kSocketSpot,
+       .dropped = [this] { fitSocket(); }},
+      {.step = 17,
+       .tool = &lampTools_[kLampTightener],
+       .target = targetBox_,
+       .at = kScrewSpot,
+       .dropped = [this] { lamp_.fitDriver(18); }},
+  }};
+}
 
 void View12::armLamp() {
   switch (StepNo) {
@@ -38,39 +75,24 @@ void View12::armLamp() {
       nightLamp_->setOpacity(254);
       tapHint(nightLamp_->position());
       break;
-    case 12:
-      armTool(lampTools_[kLampDriver], kScrewSpot);
-      break;
     case 13:
       moveTargetBox(kTurnSpot);
-      lampDriver_->setOpacity(254);
-      tapHint(lampDriver_->position());
+      lamp_.driver->setOpacity(254);
+      tapHint(lamp_.driver->position());
       break;
     case 14:
       moveTargetBox(kSocketSpot);
       targetBox_->setOpacity(254);
       tapHint(targetBox_->position());
       break;
-    case 15:
-      armTool(lampTools_[kSocketTool], kSocketSpot);
-      break;
     case 16:
       moveTargetBox(kHolesSpot);
-      for (auto& screw : lampTrayScrews_) screw.marker->setOpacity(254);
-      for (size_t k = 0; k < lampScrews_.size(); ++k) {
-        if (!lampScrews_[k]->isVisible()) {
-          dragHint(inLayer(lampTrayScrews_[k].rest), lampHoles_[k]->position());
-          break;
-        }
-      }
-      break;
-    case 17:
-      armTool(lampTools_[kLampTightener], kScrewSpot);
+      lamp_.armScrews();
       break;
     case 18:
       moveTargetBox(kTurnSpot);
-      lampDriver_->setOpacity(252);
-      tapHint(lampDriver_->position());
+      lamp_.driver->setOpacity(252);
+      tapHint(lamp_.driver->position());
       break;
     case 19:
       moveTargetBox(kTurnSpot);
@@ -93,83 +115,29 @@ void View12::armLamp() {
       tapHint(nightLamp_->position());
       break;
     default:
+      armDragRow(lampDrags_);
       break;
   }
 }
 
 void View12::lampMove(engine::Vec2 point) {
-  if (levels::dragTo(*this, lampTools_[kLampDriver], point, targetBox_)) {
-    fitLampDriver(13);
-  } else if (levels::dragTo(*this, lampTools_[kSocketTool], point, targetBox_)) {
-    fitSocket();
-  } else if (levels::dragTo(*this, lampTools_[kLampTightener], point, targetBox_)) {
-    fitLampDriver(18);
-  } else {
-    for (auto& screw : lampTrayScrews_) {
-      if (!levels::follow(*this, screw, point, probe_)) continue;
-      for (size_t k = 0; k < lampHoles_.size(); ++k) {
-        if (lampScrews_[k]->isVisible() || !levels::boxesMeet(screw.copy, lampHoles_[k])) {
-          continue;
-        }
-        screw.dragging = false;
-        placeLampScrew(k);
-        return;
-      }
-    }
-  }
-}
-
-void View12::openLamp() {
-  accept(nightLamp_);
-  levels::openCloseUp(lampCloseUp_);
-  levels::slideIn(lampTray_, view12::kTraySlide, 0.5);
-  nextStep(12, 1.1);
-}
-
-void View12::fitLampDriver(int next) {
-  lampDriver_->runAction(
-      act::sequence(act::moveTo(0.5, kDriverPoints[0]), act::rotateTo(0.3, -30)));
-  nextStep(next, 0.81);
-}
-
-void View12::unscrewLamp() {
-  accept(lampDriver_);
-  auto* turn = screwdriverTurn();
-  const auto screw = static_cast<size_t>(turns_ - 1);
-  lampScrews_[screw]->runAction(
-      act::sequence(act::repeat(act::rotateBy(0.8, 360), 2), act::hide()));
-  if (turns_ < 2) {
-    lampDriver_->runAction(act::sequence(turn, act::callFunc([this] { stopScrewdriver(); }),
-                                         act::moveTo(0.5, kDriverPoints[screw + 1]),
-                                         act::callFunc([this] { nextStep(13, 0.1); })));
-    return;
-  }
-  lampDriver_->runAction(act::sequence(turn, act::callFunc([this] { stopScrewdriver(); }),
-                                       levels::goHome(lampTools_[kLampDriver], [this] {
-                                         Gen.PlayCompPar(this, bigLamp_->position(), true);
-                                         turns_ = 0;
-                                         // The tray stays out while the socket is opened.
-                                         levels::slideOut(lampTray_, view12::kTraySlide, [this] {
-                                           lampTools_[kLampDriver].rest->setVisible(false);
-                                           lampTools_[kSocketTool].rest->setVisible(true);
-                                           nextStep(14, 0.1);
-                                         });
-                                       })));
+  if (levels::dragStepMoved(*this, lampDrags_, StepNo, point)) return;
+  lamp_.moveScrew(point);
 }
 
 void View12::openSocket() {
   accept(targetBox_);
   socket_->setTexture("KVT_010622_V12L2LampBS2.png");
   Gen.PlayCompPar(this, targetBox_->position(), true);
-  levels::slideIn(lampTray_, view12::kTraySlide);
+  levels::slideIn(lamp_.tray, view12::kTraySlide);
   nextStep(15, 0.51);
 }
 
 void View12::fitSocket() {
-  swapTray(
-      lampTray_, kTrayOutQuick,
+  lamp_.swapTray(
+      kTrayOutQuick,
       [this] {
-        for (auto& screw : lampTrayScrews_) screw.rest->setVisible(true);
+        for (auto& screw : lamp_.trayScrews) screw.rest->setVisible(true);
       },
       16, 0.81);
   lampTools_[kSocketTool].copy->runAction(
@@ -181,56 +149,12 @@ void View12::fitSocket() {
                     })));
 }
 
-void View12::placeLampScrew(size_t hole) {
-  lampTrayScrews_[0].copy->runAction(
-      act::sequence(act::moveTo(0.5, lampHoles_[hole]->position()), act::place(levels::kParked),
-                    act::callFunc([this, hole] {
-                      lampScrews_[hole]->setVisible(true);
-                      Gen.PlayCompPar(this, lampHoles_[hole]->position(), true);
-                      if (turns_++ < 1) {
-                        nextStep(16, 0.1);
-                        return;
-                      }
-                      swapTray(
-                          lampTray_, kTrayOutNow,
-                          [this] {
-                            lampTools_[kLampTightener].rest->setVisible(true);
-                            turns_ = 0;
-                          },
-                          17);
-                    })));
-}
-
-void View12::tightenLamp() {
-  accept(lampDriver_);
-  auto* turn = screwdriverTurn();
-  const auto screw = static_cast<size_t>(turns_ - 1);
-  lampScrews_[screw]->runAction(act::repeat(act::rotateBy(0.8, 360), 2));
-  if (turns_ < 2) {
-    lampDriver_->runAction(act::sequence(turn, act::callFunc([this] { stopScrewdriver(); }),
-                                         act::moveTo(0.5, kDriverPoints[screw + 1]),
-                                         act::callFunc([this] { nextStep(18, 0.1); })));
-    return;
-  }
-  lampDriver_->runAction(act::sequence(turn, act::callFunc([this] { stopScrewdriver(); }),
-                                       levels::goHome(lampTools_[kLampTightener], [this] {
-                                         Gen.PlayCompPar(this, bigLamp_->position(), true);
-                                         turns_ = 0;
-                                         levels::slideOut(lampTray_, view12::kTraySlide, [this] {
-                                           lampTools_[kLampTightener].rest->setVisible(false);
-                                           nextStep(19, 0.1);
-                                         });
-                                       })));
-}
-
 void View12::closeLamp() {
   accept(lampPart_);
   lampPart_->setTexture("KVT_010622_V12L2LampU2.png");
   nightLamp_->setTexture("KVT_010622_V12NightLamp2.png");
   Gen.PlayCompPar(this, bigLamp_->position(), true);
-  levels::closeCloseUp(lampCloseUp_,
-                       [this] { Gen.PlayCompPar(this, nightLamp_->position(), true); });
-  nextStep(20, 0.71);
+  lamp_.close(20, 0.71);
 }
 
 void View12::toBed() {

@@ -73,8 +73,7 @@ void View1::endOpening() {
   engine::Audio::instance().stop(clockSound_);
   backdrop_->runAction(act::fadeOut(0.5));
   watch_->runAction(act::easeBackIn(act::scaleTo(0.5, 0)));
-  StepNo = 0;
-  scheduleAllTouchSet(0.51);
+  nextStep(0, 0.51);
 }
 
 void View1::AllTouchSet() {
@@ -101,11 +100,8 @@ void View1::stepTouchBegan(engine::Vec2 point) {
     sleepingChild_->addAnimation(1, "Idle_eb", true, 0);
     Gen.PlayCompPar(this, {472, 790}, true);
     levels::playObjectSound("KVT_010622_NYawnSFX.mp3");
-    runAction(
-        act::sequence(act::delay(levels::lengthOf(sleepingChild_, "yawn")), act::callFunc([this] {
-                        StepNo = 1;
-                        scheduleAllTouchSet(0.11);
-                      })));
+    runAction(act::sequence(act::delay(levels::lengthOf(sleepingChild_, "yawn")),
+                            act::callFunc([this] { nextStep(1, 0.11); })));
   } else if (StepNo == 1 && armedAt(sleepingChild_, point, 254)) {
     accept(sleepingChild_);
     sleepingChild_->setVisible(false);

@@ -156,8 +156,7 @@ bool View4::openCategory(int n, engine::Vec2 point) {
   panel->runAction(act::sequence(act::callFunc([] { shell::playFeedback("entry_sfx.mp3"); }),
                                  act::easeBackOut(act::moveTo(0.6, kPanelOpen)),
                                  act::callFunc([this] { setChoices(currentCategory_, 254); })));
-  StepNo = 0;
-  scheduleAllTouchSet(0.61);
+  nextStep(0, 0.61);
   return true;
 }
 

@@ -31,17 +31,6 @@ constexpr engine::Vec2 kGlassHome{227, 283};
 constexpr engine::Vec2 kMouth{378, 549};
 constexpr const char* kFood1 = "KVT_010622_V5DishObjU1.png";
 
-// Steps 3, 4 and 5: the dish's marker and the picture the copy takes.
-struct FoodStep {
-  uint8_t code;
-  const char* picture;
-};
-constexpr std::array<FoodStep, 3> kFoodSteps{{
-    {254, kFood1},
-    {254, "KVT_010622_V5DishObjU2.png"},
-    {252, "KVT_010622_V5DishObjU3.png"},
-}};
-
 }  // namespace
 
 engine::Scene* View5::createScene() { return makeScene<View5>(kVariant.sceneName); }
@@ -96,6 +85,29 @@ void View5::buildContent() {
     return tool;
   };
   foods_ = {food(food1, dish1_), food(food2, dish2_), food(food3, dish2_)};
+
+  const auto eaten = [this](int step, uint8_t code, const char* picture) {
+    return levels::DragStep{.step = step,
+                            .tool = &foods_[static_cast<size_t>(step - 3)],
+                            .code = code,
+                            .picture = picture,
+                            .picked = [this] { copy_->setScale(1); },
+                            .target = mouthBox_,
+                            .at = kMouth,
+                            .dropped = [this, step] { eat(step); }};
+  };
+  drags_ = {{
+      {.step = 2,
+       .tool = &glassTool_,
+       .picked = [this] { glassShadow_->setVisible(false); },
+       .target = mouthBox_,
+       .at = kMouth,
+       .dropped = [this] { drink(); },
+       .missed = [this] { glassShadow_->runAction(act::sequence(act::delay(0.5), act::show())); }},
+      eaten(3, 254, kFood1),
+      eaten(4, 254, "KVT_010622_V5DishObjU2.png"),
+      eaten(5, 252, "KVT_010622_V5DishObjU3.png"),
+  }};
 }
 
 void View5::AllTouchSet() {
@@ -108,14 +120,6 @@ void View5::AllTouchSet() {
     case 1:
       juiceBox_->setOpacity(254);
       tapHint(juiceBox_->position());
-      break;
-    case 2:
-      levels::armDrag(*this, glassTool_, 254, mouthBox_, kMouth);
-      break;
-    case 3:
-    case 4:
-    case 5:
-      levels::armDrag(*this, foods_[StepNo - 3], kFoodSteps[StepNo - 3].code, mouthBox_, kMouth);
       break;
     case 6:
       lunchBox_->setOpacity(254);
@@ -130,6 +134,7 @@ void View5::AllTouchSet() {
       tapHint(inLayer(lunchBoxLid_));
       break;
     default:
+      levels::armDragStep(*this, drags_, StepNo);
       break;
   }
 }
@@ -141,8 +146,7 @@ void View5::stepTouchBegan(engine::Vec2 point) {
       accept(juiceBoxLid_);
       // Flies off the bottom of the screen.
       juiceBoxLid_->runAction(act::jumpBy(0.5, {100, -800}, 400, 1));
-      StepNo = 1;
-      scheduleAllTouchSet(0.51);
+      nextStep(1, 0.51);
       break;
     case 1:
       if (!armedAt(juiceBox_, point, 254)) return;
@@ -154,29 +158,14 @@ void View5::stepTouchBegan(engine::Vec2 point) {
             Gen.PlayCompPar(this, glass_->position(), true);
           }),
           act::rotateTo(0.5, 0), act::callFunc([] { shell::playFeedback("exit_sfx.mp3"); }),
-          act::easeBackIn(act::moveBy(0.5, {-500, 0})), act::callFunc([this] {
-            StepNo = 2;
-            scheduleAllTouchSet(0.1);
-          })));
+          act::easeBackIn(act::moveBy(0.5, {-500, 0})),
+          act::callFunc([this] { nextStep(2, 0.1); })));
       break;
-    case 2:
-      if (levels::pickUp(*this, glassTool_, point, 254)) glassShadow_->setVisible(false);
-      break;
-    case 3:
-    case 4:
-    case 5: {
-      const FoodStep& food = kFoodSteps[StepNo - 3];
-      if (levels::pickUp(*this, foods_[StepNo - 3], point, food.code, nullptr, food.picture)) {
-        copy_->setScale(1);
-      }
-      break;
-    }
     case 6:
       if (!armedAt(lunchBox_, point, 254)) return;
       accept(lunchBox_);
       lunchBoxLid_->runAction(act::jumpTo(0.5, {332, 30}, 100, 1));
-      StepNo = 7;
-      scheduleAllTouchSet(0.51);
+      nextStep(7, 0.51);
       break;
     case 7:
       if (!armedAt(dish3_, point, 254)) return;
@@ -190,32 +179,16 @@ void View5::stepTouchBegan(engine::Vec2 point) {
       closeLunchBox();
       break;
     default:
+      levels::dragStepBegan(*this, drags_, StepNo, point);
       break;
   }
 }
 
 void View5::stepTouchMoved(engine::Vec2 point) {
-  switch (StepNo) {
-    case 2:
-      if (levels::dragTo(*this, glassTool_, point, mouthBox_)) drink();
-      break;
-    case 3:
-    case 4:
-    case 5:
-      if (levels::dragTo(*this, foods_[StepNo - 3], point, mouthBox_)) eat(StepNo);
-      break;
-    default:
-      break;
-  }
+  levels::dragStepMoved(*this, drags_, StepNo, point);
 }
 
-void View5::stepTouchEnded(engine::Vec2 /*point*/) {
-  if (levels::missedDrop(*this, glassTool_, levels::kToolReArm)) {
-    glassShadow_->runAction(act::sequence(act::delay(0.5), act::show()));
-    return;
-  }
-  for (auto& food : foods_) levels::missedDrop(*this, food, levels::kToolReArm);
-}
+void View5::stepTouchEnded(engine::Vec2 /*point*/) { levels::dragStepEnded(*this, drags_); }
 
 void View5::pour() {
   loopSound_ = levels::playObjectSound("KVT_010622_CMNWaterOutSFX.mp3", true);
@@ -240,8 +213,7 @@ void View5::drink() {
       }),
       act::delay(4), act::callFunc([this] {
         Gen.PlayCompPar(this, mouthBox_->position(), true);
-        StepNo = 3;
-        scheduleAllTouchSet(0.1);
+        nextStep(3, 0.1);
       })));
 }
 
@@ -262,8 +234,7 @@ void View5::eat(int step) {
                                      endMeal();
                                      return;
                                    }
-                                   StepNo = step + 1;
-                                   scheduleAllTouchSet(0.1);
+                                   nextStep(step + 1, 0.1);
                                  })));
 }
 
@@ -273,8 +244,7 @@ void View5::endMeal() {
   }
   levels::slideIn(lunchBox_, {.distance = 500, .side = levels::Side::Right}, 0.5);
   levels::slideIn(dish3_, {.distance = 500, .side = levels::Side::Left}, 0.5);
-  StepNo = 6;
-  scheduleAllTouchSet(1.1);
+  nextStep(6, 1.1);
 }
 
 void View5::packLunch() {
@@ -287,8 +257,7 @@ void View5::packLunch() {
                                    sandwich_->setVisible(true);
                                    Gen.PlayCompPar(this, lunchBox_->position(), true);
                                    dish3_->runAction(act::easeBackIn(act::moveBy(0.5, {-500, 0})));
-                                   StepNo = 8;
-                                   scheduleAllTouchSet(0.51);
+                                   nextStep(8, 0.51);
                                  })));
 }
 

@@ -56,9 +56,10 @@ class View5 : public levels::LevelScene {
   // The glass follows the finger itself; each food is hidden on its dish while
   // the in-hand copy carries it.
   levels::DragTool glassTool_;
-  // The food of dish 1, then the first and the second food of dish 2, by step
-  // 3, 4 and 5.
+  // The food of dish 1, then the first and the second food of dish 2.
   std::array<levels::DragTool, 3> foods_{};
+  // Steps 2 to 5: the glass, then the three foods, each to the mouth.
+  std::array<levels::DragStep, 4> drags_{};
   // The pour's loop, then the drinking's.
   int loopSound_ = 0;
 };

@@ -67,8 +67,7 @@ void View8::stepTouchBegan(engine::Vec2 point) {
       accept(targetBox_);
       schoolDoor_->setTexture("KVT_010622_V8Door2.png");
       Gen.PlayCompPar(this, targetBox_->position(), true);
-      StepNo = 1;
-      scheduleAllTouchSet(0.5);
+      nextStep(1, 0.5);
       break;
     case 1:
       if (!armedAt(targetBox_, point, 252)) return;

@@ -200,5 +200,21 @@ TEST_F(BinaryTest, BadInputStopsWithStatusTwoAndSaysWhere) {
   }
 }
 
+TEST_F(BinaryTest, JavaAnswersThatAreNotUtf8AreTracedReplacedAndTheRunEnds) {
+  EXPECT_EQ(run("java isLoadinterstitialAd \xFENO\nwait 2\n", "--java 'isIconLoaded=\xFFYES'"), 0)
+      << errors();
+  const std::vector<json> lines = trace();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back()["ev"], "end");
+  int answers = 0;
+  for (const json& line : lines) {
+    if (line["ev"] == "java" && line["method"] == "isLoadinterstitialAd") {
+      EXPECT_EQ(line["ret"], "\xEF\xBF\xBDNO");
+      ++answers;
+    }
+  }
+  EXPECT_GT(answers, 0) << "the loading screen asks for an interstitial";
+}
+
 }  // namespace
 }  // namespace engine

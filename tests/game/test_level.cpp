@@ -105,6 +105,12 @@ void TestLevel::buildContent() {
   targetBox_ = levels::makeTargetBox(this);
   probe_ = levels::makeFingerProbe(this);
   levels::makeRubbingBar(this, rubbing_);
+  drags_ = {{{.step = 1,
+              .tool = &tool_,
+              .target = targetBox_,
+              .at = {200, 300},
+              .dropped = [this] { toolHome(2); },
+              .rubbing = &rubbing_}}};
   toolRub_ = {.sound = "TL_Rub.mp3",
               .barStep = levels::view2::kRub.bar,
               .overlays = {{dirt1_, -levels::view2::kRub.overlay, 0}},
@@ -132,7 +138,7 @@ void TestLevel::AllTouchSet() {
       tapHint(tapNode_->position());
       break;
     case 1:
-      levels::armDrag(*this, tool_, 254, targetBox_, {200, 300});
+      levels::armDragStep(*this, drags_, StepNo);
       break;
     case 2:
       levels::barDown(rubbing_, true);
@@ -154,12 +160,11 @@ void TestLevel::stepTouchBegan(engine::Vec2 point) {
     case 0:
       if (armedAt(tapNode_, point, 254)) {
         accept(tapNode_);
-        StepNo = 1;
-        scheduleAllTouchSet(0.5);
+        nextStep(1, 0.5);
       }
       break;
     case 1:
-      levels::pickUp(*this, tool_, point, 254);
+      levels::dragStepBegan(*this, drags_, StepNo, point);
       break;
     case 2:
       levels::pickUp(*this, tool_, point, 252);
@@ -169,16 +174,14 @@ void TestLevel::stepTouchBegan(engine::Vec2 point) {
   }
 }
 
+void TestLevel::toolHome(int next) {
+  tool_.copy->runAction(levels::goHome(tool_, [this, next] { nextStep(next, 0.5); }));
+}
+
 void TestLevel::stepTouchMoved(engine::Vec2 point) {
-  const auto toolHome = [this](int next) {
-    tool_.copy->runAction(levels::goHome(tool_, [this, next] {
-      StepNo = next;
-      scheduleAllTouchSet(0.5);
-    }));
-  };
   switch (StepNo) {
     case 1:
-      if (levels::dragTo(*this, tool_, point, targetBox_)) toolHome(2);
+      levels::dragStepMoved(*this, drags_, StepNo, point);
       break;
     case 2:
       if (levels::follow(*this, tool_, point, probe_) &&
@@ -201,7 +204,7 @@ void TestLevel::stepTouchMoved(engine::Vec2 point) {
 }
 
 void TestLevel::stepTouchEnded(engine::Vec2 /*point*/) {
-  if (!levels::missedDrop(*this, tool_, levels::kToolReArm, &rubbing_)) {
+  if (!levels::dragStepEnded(*this, drags_)) {
     levels::missedFingerRub(*this, rubbing_, probe_, levels::view2::kFingerRubReArm);
   }
 }

@@ -10,6 +10,8 @@
 // the variants table.
 #pragma once
 
+#include <array>
+
 #include "levels/level_scene.h"
 #include "levels/level_tools.h"
 
@@ -35,6 +37,8 @@ class TestLevel : public levels::LevelScene {
   void stepTouchBegan(engine::Vec2 point) override;
   void stepTouchMoved(engine::Vec2 point) override;
   void stepTouchEnded(engine::Vec2 point) override;
+  // The tool back in the tray, then step `next`.
+  void toolHome(int next);
 
   engine::Sprite* tapNode_ = nullptr;
   engine::Sprite* dirt1_ = nullptr;
@@ -42,6 +46,8 @@ class TestLevel : public levels::LevelScene {
   engine::Sprite* targetBox_ = nullptr;
   engine::Sprite* probe_ = nullptr;
   levels::DragTool tool_;
+  // Step 1; the rub of step 2 shares its tool and so its missed drop.
+  std::array<levels::DragStep, 1> drags_{};
   levels::Rubbing rubbing_;
   levels::RubStep toolRub_;
   levels::RubStep fingerRub_;
