@@ -13,6 +13,10 @@ namespace {
 
 constexpr auto kRow = levels::subSceneRow(view6::kLevel, 3, 0.2, true);
 
+constexpr int kPackingStep = 4;
+// The step of a packed object's row: none, so it is picked up no more.
+constexpr int kPacked = -1;
+
 }  // namespace
 
 BagPacking::BagPacking() : View6(kRow) {}
@@ -23,13 +27,26 @@ void BagPacking::buildSubScene() {
   for (auto& object : room_.objects) object.copy = proxy;
 }
 
+void BagPacking::buildDragSteps() {
+  for (size_t i = 0; i < drags_.size(); ++i) {
+    const int k = static_cast<int>(i) + 1;
+    drags_[i] = {.step = kPackingStep,
+                 .tool = &room_.objects[i],
+                 .picture = view6::objectPicture(k),
+                 .target = targetBox(),
+                 .dropped = [this, k] { pack(k); }};
+  }
+}
+
+// The four objects are armed together, with the hint from the first one
+// still to pack.
 void BagPacking::AllTouchSet() {
   switch (StepNo) {
     case 3:
       room_.bag->setOpacity(252);
       tapHint(room_.bag->position());
       break;
-    case 4: {
+    case kPackingStep: {
       for (const auto& object : room_.objects) object.rest->setOpacity(254);
       const auto first = std::find_if(room_.objects.begin(), room_.objects.end(),
                                       [](const auto& object) { return object.rest->isVisible(); });
@@ -53,8 +70,7 @@ void BagPacking::stepTouchBegan(engine::Vec2 point) {
     room_.bag->setTexture("KVT_010622_V6Bag21.png");
     Gen.PlayCompPar(this, room_.bag->position(), true);
     room_.bagOverlay->setVisible(true);
-    StepNo = 4;
-    scheduleAllTouchSet(0.1);
+    nextStep(kPackingStep, 0.1);
     return;
   }
   if (armedAt(room_.bag, point, 250)) {
@@ -64,40 +80,30 @@ void BagPacking::stepTouchBegan(engine::Vec2 point) {
     levelEnd(background());
     return;
   }
-  for (size_t i = 0; i < room_.objects.size(); ++i) {
-    const int k = static_cast<int>(i) + 1;
-    if (room_.objects[i].rest->isVisible() &&
-        levels::pickUp(*this, room_.objects[i], point, 254, nullptr, view6::objectPicture(k))) {
-      picked_ = k;
-      return;
-    }
-  }
+  levels::dragStepBegan(*this, drags_, StepNo, point);
 }
 
 void BagPacking::stepTouchMoved(engine::Vec2 point) {
-  if (picked_ > 0 && levels::dragTo(*this, room_.objects[picked_ - 1], point, targetBox())) {
-    pack();
-  }
+  levels::dragStepMoved(*this, drags_, StepNo, point);
 }
 
-void BagPacking::stepTouchEnded(engine::Vec2 /*point*/) {
-  if (picked_ > 0) levels::missedDrop(*this, room_.objects[picked_ - 1], levels::kToolReArm);
-}
+void BagPacking::stepTouchEnded(engine::Vec2 /*point*/) { levels::dragStepEnded(*this, drags_); }
 
-void BagPacking::pack() {
+void BagPacking::pack(int k) {
   // Drawn after the proxy, so the open bag's rim flashes over the object as
   // it falls in.
   auto* flash = Gen.GetSprite(this, 1, "KVT_010622_V6BagUp.png", view6::kBagPlace);
   flash->setVisible(false);
   flash->runAction(act::sequence(act::show(), act::delay(0.5), act::hide()));
   levels::playObjectSound("ZoomOut3.mp3");
-  levels::dragged(room_.objects[picked_ - 1])
+  // A packed object stays hidden for the rest of the sub-scene.
+  drags_[k - 1].step = kPacked;
+  levels::dragged(room_.objects[k - 1])
       ->runAction(act::sequence(
           act::spawn(act::moveTo(0.5, targetBox()->position()), act::jumpBy(0.5, {0, 0}, 100, 1)),
           act::place(levels::kParked), act::callFunc([this] {
             Gen.PlayCompPar(this, targetBox()->position(), true);
-            StepNo = packed_++ == 3 ? 5 : 4;
-            scheduleAllTouchSet(0.1);
+            nextStep(packed_++ == 3 ? 5 : kPackingStep, 0.1);
           })));
 }
 

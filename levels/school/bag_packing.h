@@ -2,6 +2,8 @@
 // packed with the four objects in any order (step 4) and closed (step 5).
 #pragma once
 
+#include <array>
+
 #include "levels/school/view6.h"
 
 class BagPacking : public View6 {
@@ -10,17 +12,18 @@ class BagPacking : public View6 {
   BagPacking();
 
   void buildSubScene() override;
+  void buildDragSteps() override;
   void AllTouchSet() override;
   void stepTouchBegan(engine::Vec2 point) override;
   void stepTouchMoved(engine::Vec2 point) override;
   void stepTouchEnded(engine::Vec2 point) override;
 
-  void pack();
+  void pack(int k);
   [[nodiscard]] engine::Vec2 inLayer(const engine::Node* node) const;
 
   // Each packing object is hidden while the drag proxy carries its picture.
   Room room_;
-  // The number, from 1, of the object the proxy carries.
-  int picked_ = 0;
+  // Object k's drag is entry k - 1.
+  std::array<levels::DragStep, 4> drags_{};
   int packed_ = 0;
 };

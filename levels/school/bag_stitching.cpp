@@ -67,38 +67,41 @@ void BagStitching::buildSubScene() {
   needle_.copy = levels::makeInHandCopy(this, "KVT_010622_V6ZUTool1.png");
 }
 
+void BagStitching::buildDragSteps() {
+  drags_ = {{
+      {.step = 1,
+       .tool = &needle_,
+       .target = targetBox(),
+       .at = kTear,
+       .dropped =
+           [this] {
+             needle_.copy->runAction(
+                 act::sequence(act::moveTo(0.5, {303, 822}), act::rotateTo(0.3, -90)));
+             nextStep(2, 0.81);
+           }},
+  }};
+}
+
 void BagStitching::AllTouchSet() {
-  switch (StepNo) {
-    case 1:
-      levels::armDrag(*this, needle_, 254, targetBox(), kTear);
-      break;
-    case 2:
-      levels::placeTargetBox(targetBox(), kTear);
-      needle_.copy->setOpacity(254);
-      tapHint(needle_.copy->position());
-      break;
-    default:
-      break;
-  }
+  if (levels::armDragStep(*this, drags_, StepNo)) return;
+  if (StepNo != 2) return;
+  levels::placeTargetBox(targetBox(), kTear);
+  needle_.copy->setOpacity(254);
+  tapHint(needle_.copy->position());
 }
 
 void BagStitching::stepTouchBegan(engine::Vec2 point) {
-  if (levels::pickUp(*this, needle_, point, 254)) return;
+  if (levels::dragStepBegan(*this, drags_, StepNo, point)) return;
   if (!armedAt(needle_.copy, point, 254)) return;
   accept(needle_.copy);
   stitch();
 }
 
 void BagStitching::stepTouchMoved(engine::Vec2 point) {
-  if (!levels::dragTo(*this, needle_, point, targetBox())) return;
-  needle_.copy->runAction(act::sequence(act::moveTo(0.5, {303, 822}), act::rotateTo(0.3, -90)));
-  StepNo = 2;
-  scheduleAllTouchSet(0.81);
+  levels::dragStepMoved(*this, drags_, StepNo, point);
 }
 
-void BagStitching::stepTouchEnded(engine::Vec2 /*point*/) {
-  levels::missedDrop(*this, needle_, levels::kToolReArm);
-}
+void BagStitching::stepTouchEnded(engine::Vec2 /*point*/) { levels::dragStepEnded(*this, drags_); }
 
 void BagStitching::stitch() {
   const int k = ++stitched_;
@@ -116,8 +119,7 @@ void BagStitching::stitch() {
       act::sequence(act::moveTo(0.3, move.pierce),
                     k == 3 ? act::spawn(act::moveTo(0.2, move.pull), act::rotateTo(0.2, -60))
                            : act::moveTo(0.2, move.pull)));
-  StepNo = 2;
-  scheduleAllTouchSet(0.51);
+  nextStep(2, 0.51);
 }
 
 void BagStitching::endStitching() {

@@ -12,6 +12,7 @@ class BagStitching : public View6 {
   BagStitching();
 
   void buildSubScene() override;
+  void buildDragSteps() override;
   void AllTouchSet() override;
   void stepTouchBegan(engine::Vec2 point) override;
   void stepTouchMoved(engine::Vec2 point) override;
@@ -25,5 +26,6 @@ class BagStitching : public View6 {
   engine::Sprite* tray_ = nullptr;
   // The tray needle with the in-hand needle that sews.
   levels::DragTool needle_;
+  std::array<levels::DragStep, 1> drags_{};
   int stitched_ = 0;
 };

@@ -43,6 +43,7 @@ engine::Scene* View6::createScene() {
 void View6::buildContent() {
   buildSubScene();
   targetBox_ = levels::makeTargetBox(this);
+  buildDragSteps();
 }
 
 View6::Room View6::buildRoom(const shell::child::ChildEntry& child, const char* bagPicture) {

@@ -57,6 +57,8 @@ class View6 : public levels::LevelScene {
 
   // The sub-scene's nodes, in creation order; the target box follows them.
   virtual void buildSubScene() = 0;
+  // The drag steps, once the target box they drop onto is made.
+  virtual void buildDragSteps() {}
 
   struct Room {
     engine::Sprite* bag = nullptr;
