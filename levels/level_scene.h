@@ -28,6 +28,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <optional>
 #include <string>
@@ -135,11 +136,19 @@ class LevelScene : public engine::Layer {
   // cannot be made.
   template <class View>
   static engine::Scene* makeScene(const char* className);
+  // The same for a level whose sub-scenes are classes of their own: a layer
+  // of the class that `subScene` (numbered from 1) picks among `SubScenes`,
+  // or of `Other` for a number the level has no sub-scene for.
+  template <class Other, class... SubScenes>
+  static engine::Scene* makeSubScene(int subScene, const char* className);
   // Moves on to sub-scene `next`: sets `Leaving` and `RSCENE_NO` and replaces
-  // the running scene with a new one from the level's `createScene`, through
-  // a fade. When that scene cannot be made the level stays as it was.
-  template <class Level>
+  // the running scene with a new one of the level's class, through a fade.
+  // When that scene cannot be made the level stays as it was.
+  template <class View>
   void moveToSubScene(int next, double fade = 0.5);
+  // The same for a level whose sub-scenes are classes of their own: the
+  // level's `createScene` picks the class from the new `RSCENE_NO`.
+  void moveToSubScene(int next, engine::Scene* (*createScene)(), double fade = 0.5);
 
   // --- What the level supplies. ---
   // Creation step 8: the level's nodes, the background first.
@@ -204,7 +213,7 @@ class LevelScene : public engine::Layer {
   void cheer();
   void nextEntrance();
 
-  void moveToSubScene(int next, double fade, engine::Scene* (*createScene)());
+  void moveToSubScene(int next, double fade, const std::function<engine::Scene*()>& make);
   // Sets `Leaving` and replaces the running scene through a fade.
   void leaveWith(engine::Scene* scene, double fade);
 
@@ -225,9 +234,9 @@ View* LevelScene::makeLayer() {
   return engine::autoreleasedOrNull(new (std::nothrow) View());
 }
 
-template <class Level>
+template <class View>
 void LevelScene::moveToSubScene(int next, double fade) {
-  moveToSubScene(next, fade, &Level::createScene);
+  moveToSubScene(next, fade, [this] { return makeScene<View>(variant_.sceneName); });
 }
 
 template <class View>
@@ -238,6 +247,15 @@ engine::Scene* LevelScene::makeScene(const char* className) {
   auto* scene = engine::Scene::create(className);
   if (scene != nullptr) scene->addChild(layer);
   return scene;
+}
+
+template <class Other, class... SubScenes>
+engine::Scene* LevelScene::makeSubScene(int subScene, const char* className) {
+  int number = 0;
+  engine::Scene* scene = nullptr;
+  const bool picked =
+      ((++number == subScene && (scene = makeScene<SubScenes>(className), true)) || ...);
+  return picked ? scene : makeScene<Other>(className);
 }
 
 }  // namespace levels

@@ -308,26 +308,6 @@ void squeezeDrop(engine::Sprite* tube, engine::Node* drop, const std::string& sq
                  const std::string& picture, std::function<void()> landed = {});
 
 // --- The per-level values of the tools, by scene. ---
-namespace view2 {
-// Each tool alone, resting 500 right of its place.
-inline constexpr Slide kToolSlide{.distance = 500};
-inline constexpr RubRate kRub{.bar = 0.8, .overlay = 2};
-inline constexpr RubRate kBrushRub{.bar = 0.51, .amount = 0.005F};
-inline constexpr engine::Vec2 kTowelProbe{0, -680};
-inline constexpr engine::Vec2 kToothbrushProbe{84, 0};
-inline constexpr double kFingerRubReArm = 0.1;
-}  // namespace view2
-
-namespace view3 {
-// One tray picture carrying the tools.
-inline constexpr Slide kTraySlide{.distance = 500};
-inline constexpr RubRate kRub = view2::kRub;
-inline constexpr RubRate kAmountRub = view2::kBrushRub;
-inline constexpr engine::Vec2 kShowerProbe{-140, -40};
-inline constexpr engine::Vec2 kTowelProbe{0, -680};
-inline constexpr double kFingerRubReArm = 0.2;
-}  // namespace view3
-
 namespace view11 {
 inline constexpr Slide kArmTray{.distance = 800};
 inline constexpr Slide kLegTray{.distance = 500, .side = Side::Left};

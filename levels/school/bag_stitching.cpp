@@ -125,5 +125,5 @@ void BagStitching::stitch() {
 void BagStitching::endStitching() {
   Gen.PlayCompPar(this, targetBox()->position(), true);
   needle_.rest->setVisible(true);
-  levels::slideOut(tray_, kNeedleTrayOut, [this] { moveToSubScene<View6>(3, 0.3); });
+  levels::slideOut(tray_, kNeedleTrayOut, [this] { moveToSubScene(3, &View6::createScene, 0.3); });
 }

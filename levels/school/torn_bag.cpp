@@ -23,5 +23,5 @@ void TornBag::AllTouchSet() {
 void TornBag::stepTouchBegan(engine::Vec2 point) {
   if (!armedAt(bag_, point, 254)) return;
   accept(bag_);
-  moveToSubScene<View6>(2);
+  moveToSubScene(2, &View6::createScene);
 }

@@ -28,16 +28,8 @@ class NoSubScene final : public View6 {
 std::string view6::objectPicture(int k) { return "KVT_010622_V6PObj" + std::to_string(k) + ".png"; }
 
 engine::Scene* View6::createScene() {
-  switch (RSCENE_NO) {
-    case 1:
-      return makeScene<TornBag>(view6::kLevel.sceneName);
-    case 2:
-      return makeScene<BagStitching>(view6::kLevel.sceneName);
-    case 3:
-      return makeScene<BagPacking>(view6::kLevel.sceneName);
-    default:
-      return makeScene<NoSubScene>(view6::kLevel.sceneName);
-  }
+  return makeSubScene<NoSubScene, TornBag, BagStitching, BagPacking>(RSCENE_NO,
+                                                                     view6::kLevel.sceneName);
 }
 
 void View6::buildContent() {

@@ -58,16 +58,7 @@ engine::Label* view9::addText(engine::Node* parent, const std::string& text, eng
 engine::Scene* View9::createScene() {
   const char* name = view9::kLevel.sceneName;
   if (MiniL_NO < 1 || MiniL_NO > kLastSet) return makeScene<NoSet>(name);
-  switch (RSCENE_NO) {
-    case 1:
-      return makeScene<LetterGame>(name);
-    case 2:
-      return makeScene<SentenceGame>(name);
-    case 3:
-      return makeScene<MatchingGame>(name);
-    default:
-      return makeScene<NoSet>(name);
-  }
+  return makeSubScene<NoSet, LetterGame, SentenceGame, MatchingGame>(RSCENE_NO, name);
 }
 
 View9::View9(const levels::LevelVariant& variant)
@@ -112,7 +103,7 @@ void View9::endOfSet() {
   levelCheer(background());
   background()->runAction(act::sequence(act::delay(2), act::callFunc([this] {
                                           MiniL_NO = set_ + 1;
-                                          moveToSubScene<View9>(game_);
+                                          moveToSubScene(game_, &View9::createScene);
                                         })));
 }
 
@@ -122,5 +113,5 @@ void View9::goNext() {
     return;
   }
   MiniL_NO = 1;
-  moveToSubScene<View9>(game_ + 1, 0);
+  moveToSubScene(game_ + 1, &View9::createScene, 0);
 }

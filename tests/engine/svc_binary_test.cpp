@@ -1,17 +1,16 @@
 // The game binary as outside checks drive it: a headless script in, exit
 // status and JSON Lines trace out, in the formats the checks are written against.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/play/binary_run.h"
 
 namespace engine {
 namespace {
@@ -21,42 +20,17 @@ using nlohmann::json;
 
 class BinaryTest : public testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::path(testing::TempDir()) /
-              (std::string("svc_binary_") +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  // Runs the binary headless on `script`; returns its exit status.
+  // Runs the binary headless on `script`, with the test's own asset folder;
+  // returns its exit status.
   int run(const std::string& script, const std::string& extra = {}) {
-    std::ofstream(folder_ / "script.txt") << script;
-    fs::remove(folder_ / "trace.jsonl");
-    const std::string command = std::string("'") + BRINLOFT_BINARY + "' --headless --seed 1" +
-                                " --assets '" + (folder_ / "assets").string() + "' --data '" +
-                                (folder_ / "data").string() + "' --script '" +
-                                (folder_ / "script.txt").string() + "' --trace '" +
-                                (folder_ / "trace.jsonl").string() + "' " + extra + " 2>'" +
-                                (folder_ / "stderr.txt").string() + "' >/dev/null";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return binary_.run(script, "--assets '" + (folder_ / "assets").string() + "' " + extra);
   }
-  [[nodiscard]] std::vector<json> trace() const {
-    std::ifstream in(folder_ / "trace.jsonl");
-    std::vector<json> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
-    return lines;
-  }
-  [[nodiscard]] std::string errors() const {
-    std::ifstream in(folder_ / "stderr.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  [[nodiscard]] std::vector<json> trace() const { return binary_.trace(); }
+  [[nodiscard]] std::string errors() const { return binary_.errors(); }
 
-  fs::path folder_;
+  play::BinaryRun binary_{std::string("svc_binary_") +
+                          testing::UnitTest::GetInstance()->current_test_info()->name()};
+  fs::path folder_{binary_.folder()};
 };
 
 std::set<std::string> keysOf(const json& object) {

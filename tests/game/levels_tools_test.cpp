@@ -17,6 +17,11 @@ namespace {
 
 using engine::Vec2;
 
+// The rates the tools' figures are given for: the bar +0.8 with overlays by 2,
+// the bar +0.51 with the rubbing amount +0.005.
+constexpr levels::RubRate kOverlayRub{.bar = 0.8, .overlay = 2};
+constexpr levels::RubRate kAmountRub{.bar = 0.51, .amount = 0.005F};
+
 class LevelToolsTest : public LevelFixture {
  protected:
   void SetUp() override {
@@ -245,12 +250,9 @@ TEST_F(LevelToolsTest, RubCountsMovesUpToItsThresholdForEachMeasure) {
     float bar;   // the fill that move reached before completion set 100
   };
   const Case cases[] = {
-      {"overlay falling to 10", levels::view2::kRub, 255, levels::kOverlayCleared, false, 123, 9,
-       98.4F},
-      {"overlay rising to 250", levels::view2::kRub, 0, levels::kOverlayFilled, true, 125, 250,
-       100},
-      {"amount rising to 0.9", levels::view2::kBrushRub, 255, levels::kAmountRubbed, true, 181,
-       0.905F, 92.31F},
+      {"overlay falling to 10", kOverlayRub, 255, levels::kOverlayCleared, false, 123, 9, 98.4F},
+      {"overlay rising to 250", kOverlayRub, 0, levels::kOverlayFilled, true, 125, 250, 100},
+      {"amount rising to 0.9", kAmountRub, 255, levels::kAmountRubbed, true, 181, 0.905F, 92.31F},
       {"cream falling to 120", levels::view11::kCreamRub, 255, levels::view11::kCreamRubbed, false,
        68, 119, 54.4F},
       {"blood falling to 100", levels::view11::kBloodRub, 255, levels::view11::kBloodRubbed, false,

@@ -10,6 +10,11 @@
 
 namespace {
 
+// The rates of the test level's two rubs and its finger rub's re-arm.
+constexpr levels::RubRate kOverlayRub{.bar = 0.8, .overlay = 2};
+constexpr levels::RubRate kAmountRub{.bar = 0.51, .amount = 0.005F};
+constexpr double kFingerRubReArm = 0.1;
+
 constexpr levels::LevelVariant kVariant{
     .sceneName = "TestLevel",
     .allCorners = true,
@@ -48,7 +53,6 @@ class TestLevelTwoButtons : public TestLevel {
 // A level whose layer cannot be made, as when memory runs out.
 class TestLevelUnbuildable : public TestLevel {
  public:
-  static engine::Scene* createScene() { return createUnbuildable(kVariant.sceneName); }
   static void* operator new(size_t /*size*/, const std::nothrow_t& /*tag*/) noexcept {
     return nullptr;
   }
@@ -112,8 +116,8 @@ void TestLevel::buildContent() {
               .dropped = [this] { toolHome(2); },
               .rubbing = &rubbing_}}};
   toolRub_ = {.sound = "TL_Rub.mp3",
-              .barStep = levels::view2::kRub.bar,
-              .overlays = {{dirt1_, -levels::view2::kRub.overlay, 0}},
+              .barStep = kOverlayRub.bar,
+              .overlays = {{dirt1_, -kOverlayRub.overlay, 0}},
               .amountStep = 0,
               .threshold = levels::kOverlayCleared,
               .rising = false,
@@ -121,9 +125,9 @@ void TestLevel::buildContent() {
               .exitSound = false,
               .nextIsRub = true};
   fingerRub_ = {.sound = "TL_Rub.mp3",
-                .barStep = levels::view2::kBrushRub.bar,
+                .barStep = kAmountRub.bar,
                 .overlays = {{dirt2_, -1, 0}},
-                .amountStep = levels::view2::kBrushRub.amount,
+                .amountStep = kAmountRub.amount,
                 .threshold = levels::kAmountRubbed,
                 .rising = true,
                 .barUpDelay = 0.2,
@@ -205,6 +209,6 @@ void TestLevel::stepTouchMoved(engine::Vec2 point) {
 
 void TestLevel::stepTouchEnded(engine::Vec2 /*point*/) {
   if (!levels::dragStepEnded(*this, drags_)) {
-    levels::missedFingerRub(*this, rubbing_, probe_, levels::view2::kFingerRubReArm);
+    levels::missedFingerRub(*this, rubbing_, probe_, kFingerRubReArm);
   }
 }

@@ -43,7 +43,9 @@ struct SceneCase {
 const SceneCase kScenes[] = {
     {"LoadingScreenStart", ""},
     {"MainScreen", "open MainScreen\n"},
-    {"CharSelection", "open CharSelection\n", "character1"},
+    // Its day's steps begin where the day's do: once the opening scroll has
+    // shown the second child and the pages take a swipe, 2.3 s after it opens.
+    {"CharSelection", "open CharSelection\nwait 3\n", "character1"},
     {"LevelScreen", "open LevelScreen\n", "level_list"},
     {"LoadingScreen", "set LEVEL_NO 3\nopen LoadingScreen\n"},
     {"LoadingScreenToTitle", "set LEVEL_NO 0\nopen LoadingScreen\n"},

@@ -1,6 +1,5 @@
-// Level 3, sub-scene 3: the child is undressed, shampooed, rinsed, soaped,
-// rinsed again, steps out and is dried; then the level ends. The three tools
-// slide in alone from the right edge, each when its step comes.
+#include "levels/home/child_washing.h"
+
 #include <array>
 #include <string>
 #include <utility>
@@ -12,7 +11,6 @@
 #include "engine/random.h"
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
-#include "levels/home/view3.h"
 #include "shell/child.h"
 #include "shell/gen.h"
 
@@ -20,7 +18,7 @@ namespace act = engine::act;
 
 namespace {
 
-namespace view3 = levels::view3;
+constexpr levels::RubRate kAmountRub{.bar = 0.51, .amount = 0.005F};
 
 constexpr engine::Vec2 kFoamSpot{384, 619};
 constexpr engine::Vec2 kRinseSpot{384, 659};
@@ -68,7 +66,9 @@ engine::FiniteAction* dropRest() {
 
 }  // namespace
 
-void View3::buildWashing() {
+ChildWashing::ChildWashing() : View3(levels::subSceneRow(kLevel, 9, 0.51, false)) {}
+
+void ChildWashing::buildSubScene() {
   addBackground("KVT_010622_V3BG.png");
   tub_ = Gen.GetSprite(this, 1, "KVT_010622_V3Tub2.png", {384, 344});
   const engine::Vec2 tubCentre = Gen.GetCenter(tub_);
@@ -121,25 +121,35 @@ void View3::buildWashing() {
 
   foamRub_ = {
       .sound = "KVT_010622_CMNSoapSFX.mp3",
-      .barStep = view3::kAmountRub.bar,
-      .amountStep = view3::kAmountRub.amount,
+      .barStep = kAmountRub.bar,
+      .amountStep = kAmountRub.amount,
       .threshold = levels::kAmountRubbed,
       .rising = true,
       .exitSound = true,
   };
   latherRub_ = {
       .sound = "KVT_010622_CMNSoapSFX.mp3",
-      .barStep = view3::kAmountRub.bar,
-      .amountStep = view3::kAmountRub.amount,
+      .barStep = kAmountRub.bar,
+      .amountStep = kAmountRub.amount,
       .threshold = levels::kAmountRubbed,
       .rising = true,
   };
-  dryRub_ = {.sound = "KVT_010622_CMNTowelRubSnd.mp3", .barStep = view3::kRub.bar};
+  dryRub_ = {.sound = "KVT_010622_CMNTowelRubSnd.mp3", .barStep = kRub.bar};
   // Body drop 1 is the measure; all thirty fall together.
-  for (auto* drop : bodyDrops_) dryRub_.overlays.push_back({drop, -view3::kRub.overlay, 0});
+  for (auto* drop : bodyDrops_) dryRub_.overlays.push_back({drop, -kRub.overlay, 0});
 }
 
-void View3::armWashing() {
+void ChildWashing::buildDragSteps() {
+  dragSteps_ = {{
+      {.step = 11,
+       .tool = &drags_[kShampoo],
+       .target = targetBox_,
+       .at = kFoamSpot,
+       .dropped = [this] { shampoo(); }},
+  }};
+}
+
+void ChildWashing::AllTouchSet() {
   const engine::Vec2 aboveChild = standingChild_->position() + engine::Vec2{0, kAboveChild};
   switch (StepNo) {
     case 9:
@@ -151,7 +161,7 @@ void View3::armWashing() {
       tapHint(aboveChild);
       break;
     case 11:
-      levels::armDrag(*this, drags_[kShampoo], 254, targetBox_, kFoamSpot);
+      levels::armDragStep(*this, dragSteps_, StepNo);
       levels::placeTargetBox(targetBox_, kFoamSpot, 5, 5);
       break;
     case 12:
@@ -188,39 +198,33 @@ void View3::armWashing() {
   }
 }
 
-void View3::washingTouch(engine::Vec2 point) {
+void ChildWashing::stepTouchBegan(engine::Vec2 point) {
   if (armedAt(standingChild_, point, 254)) {
     accept(standingChild_);
     shell::child::nightWearReset(standingChild_);
-    StepNo = 10;
-    scheduleAllTouchSet(0.1);
+    nextStep(10, 0.1);
     return;
   }
   if (armedAt(standingChild_, point, 252)) {
     accept(standingChild_);
     standingChild_->setVisible(false);
     tubChild_->setVisible(true);
-    levels::slideIn(tools_[kShampoo], view3::kTraySlide);
-    StepNo = 11;
-    scheduleAllTouchSet(0.51);
+    levels::slideIn(tools_[kShampoo], kTraySlide);
+    nextStep(11, 0.51);
     return;
   }
-  if (levels::pickUp(*this, drags_[kShampoo], point, 254)) return;
+  if (levels::dragStepBegan(*this, dragSteps_, StepNo, point)) return;
   if (armedAt(tap_, point, 254)) {
     accept(tap_);
-    rinse({"Sh_bubbls", "Sh_image"}, [this] {
-      StepNo = 14;
-      scheduleAllTouchSet(0.1);
-    });
+    rinse({"Sh_bubbls", "Sh_image"}, [this] { nextStep(14, 0.1); });
     return;
   }
   if (armedAt(tap_, point, 252)) {
     accept(tap_);
     closeTap();
     levels::barDown(rubbing_);
-    levels::slideIn(tools_[kSoap], view3::kTraySlide);
-    StepNo = 15;
-    scheduleAllTouchSet(0.51);
+    levels::slideIn(tools_[kSoap], kTraySlide);
+    nextStep(15, 0.51);
     return;
   }
   if (levels::pickUp(*this, drags_[kSoap], point, 254)) return;
@@ -228,16 +232,14 @@ void View3::washingTouch(engine::Vec2 point) {
     accept(tap_);
     rinse({"BUBBLE"}, [this] {
       for (auto* drop : showerDrops_) drop->setVisible(true);
-      StepNo = 17;
-      scheduleAllTouchSet(0.1);
+      nextStep(17, 0.1);
     });
     return;
   }
   if (armedAt(tap_, point, 248)) {
     accept(tap_);
     closeTap();
-    StepNo = 18;
-    scheduleAllTouchSet(0.2);
+    nextStep(18, 0.2);
     return;
   }
   if (armedAt(targetBox_, point, 252)) {
@@ -247,26 +249,23 @@ void View3::washingTouch(engine::Vec2 point) {
     for (auto* drop : showerDrops_) drop->setVisible(false);
     for (auto* drop : bodyDrops_) drop->setOpacity(255);
     levels::barDown(rubbing_);
-    levels::slideIn(tools_[kTowel], view3::kTraySlide);
-    StepNo = 19;
-    scheduleAllTouchSet(0.51);
+    levels::slideIn(tools_[kTowel], kTraySlide);
+    nextStep(19, 0.51);
     return;
   }
   levels::pickUp(*this, drags_[kTowel], point, 254);
 }
 
-void View3::washingMove(engine::Vec2 point) {
-  if (levels::dragTo(*this, drags_[kShampoo], point, targetBox_)) {
-    shampoo();
-  } else if (levels::fingerFollow(*this, rubbing_, point, probe_)) {
+void ChildWashing::stepTouchMoved(engine::Vec2 point) {
+  if (levels::dragStepMoved(*this, dragSteps_, StepNo, point)) return;
+  if (levels::fingerFollow(*this, rubbing_, point, probe_)) {
     const levels::Rubbed rubbed =
         levels::rub(*this, rubbing_, foamRub_, rubbing_.finger, probe_, targetBox_);
     if (rubbed == levels::Rubbed::Nothing) return;
     if (rubbed == levels::Rubbed::Done) {
       rubbing_.amount = 1;
       probe_->setPosition(levels::kParked);
-      StepNo = 13;
-      scheduleAllTouchSet(0.2);
+      nextStep(13, 0.2);
     }
     showAmount("Sh_bubbls");
   } else if (levels::follow(*this, drags_[kSoap], point, probe_)) {
@@ -276,10 +275,9 @@ void View3::washingMove(engine::Vec2 point) {
     if (rubbed == levels::Rubbed::Done) {
       rubbing_.amount = 1;
       levels::dragged(drags_[kSoap])->runAction(levels::goHome(drags_[kSoap], [this] {
-        levels::slideOut(tools_[kSoap], view3::kTraySlide);
+        levels::slideOut(tools_[kSoap], kTraySlide);
       }));
-      StepNo = 16;
-      scheduleAllTouchSet(0.2);
+      nextStep(16, 0.2);
     }
     showAmount("BUBBLE");
   } else if (levels::follow(*this, drags_[kTowel], point, probe_)) {
@@ -288,20 +286,20 @@ void View3::washingMove(engine::Vec2 point) {
       return;
     }
     levels::dragged(drags_[kTowel])->runAction(levels::goHome(drags_[kTowel], [this] {
-      levels::slideOut(tools_[kTowel], view3::kTraySlide,
+      levels::slideOut(tools_[kTowel], kTraySlide,
                        [this] { levelEnd(background(), nextButton()); });
     }));
   }
 }
 
-void View3::washingRelease() {
-  if (levels::missedDrop(*this, drags_[kShampoo], levels::kToolReArm)) return;
-  if (levels::missedFingerRub(*this, rubbing_, probe_, view3::kFingerRubReArm)) return;
+void ChildWashing::stepTouchEnded(engine::Vec2 /*point*/) {
+  if (levels::dragStepEnded(*this, dragSteps_)) return;
+  if (levels::missedFingerRub(*this, rubbing_, probe_, kFingerRubReArm)) return;
   if (levels::missedDrop(*this, drags_[kSoap], levels::kToolReArm, &rubbing_)) return;
   levels::missedDrop(*this, drags_[kTowel], levels::kToolReArm, &rubbing_);
 }
 
-void View3::shampoo() {
+void ChildWashing::shampoo() {
   shampooAmount_ = 0;
   auto* bottle = static_cast<engine::Sprite*>(levels::dragged(drags_[kShampoo]));
   const auto squeeze = [this, bottle] {
@@ -314,13 +312,12 @@ void View3::shampoo() {
   bottle->runAction(levels::squeezeTwice(*this, {440, 749}, targetBox_, squeeze,
                                          levels::goHome(drags_[kShampoo], [this] {
                                            levels::barDown(rubbing_);
-                                           levels::slideOut(tools_[kShampoo], view3::kTraySlide);
-                                           StepNo = 12;
-                                           scheduleAllTouchSet(0.71);
+                                           levels::slideOut(tools_[kShampoo], kTraySlide);
+                                           nextStep(12, 0.71);
                                          })));
 }
 
-void View3::rinse(std::initializer_list<const char*> slots, std::function<void()> then) {
+void ChildWashing::rinse(std::initializer_list<const char*> slots, std::function<void()> then) {
   tap_->setTexture("KVT_010622_V3Nal1.png");
   showerParticles_->resetSystem();
   showerSound_ = levels::playObjectSound("KVT_010622_CMNShowerSFX.mp3", true);
@@ -337,17 +334,17 @@ void View3::rinse(std::initializer_list<const char*> slots, std::function<void()
                                         })));
 }
 
-void View3::armTap(uint8_t code) {
+void ChildWashing::armTap(uint8_t code) {
   levels::placeTargetBox(targetBox_, kRinseSpot);
   tap_->setOpacity(code);
   tapHint(tap_->position());
 }
 
-void View3::closeTap() {
+void ChildWashing::closeTap() {
   tap_->setTexture("KVT_010622_V3Nal2.png");
   showerParticles_->stopSystem();
   Gen.PlayCompPar(this, targetBox_->position(), true);
   engine::Audio::instance().stop(showerSound_);
 }
 
-void View3::showAmount(const char* slot) { setSlotAlpha(tubChild_, slot, rubbing_.amount); }
+void ChildWashing::showAmount(const char* slot) { setSlotAlpha(tubChild_, slot, rubbing_.amount); }

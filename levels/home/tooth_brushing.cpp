@@ -1,17 +1,18 @@
-// Sub-scene 3 of level 2 and the level's end: brush and paste from the stand,
-// paste on the brush, brushing until the foam is full, rinsing with the glass.
+#include "levels/home/tooth_brushing.h"
+
 #include "engine/actions.h"
 #include "engine/progress_timer.h"
 #include "engine/skeleton.h"
 #include "engine/sprite.h"
-#include "levels/home/view2.h"
 #include "shell/child.h"
 #include "shell/gen.h"
 
 namespace act = engine::act;
-namespace view2 = levels::view2;
 
 namespace {
+
+constexpr levels::RubRate kBrushRub{.bar = 0.51, .amount = 0.005F};
+constexpr engine::Vec2 kToothbrushProbe{84, 0};
 
 constexpr engine::Vec2 kBrushRest{257, 425};
 constexpr engine::Vec2 kPasteRest{510, 421};
@@ -35,7 +36,9 @@ void setFoam(engine::SkeletonNode* child, float alpha) {
 
 }  // namespace
 
-void View2::buildBrushing() {
+ToothBrushing::ToothBrushing() : View2(levels::subSceneRow(kLevel, 13, 0.2, true)) {}
+
+void ToothBrushing::buildSubScene() {
   addBackground("KVT_010622_V2BG1.png");
   child_ = shell::child::create(this, shell::child::scene::kView2Brushing);
   auto* brush = Gen.GetSprite(this, 1, kBrush, kBrushRest);
@@ -60,82 +63,87 @@ void View2::buildBrushing() {
   standPaste_ = Gen.GetSprite(this, 1, "KVT_010622_V2ToothPaste.png", {720, 194});
 }
 
-void View2::armBrushing() {
+void ToothBrushing::buildDragSteps() {
+  auto* paste = static_cast<engine::Sprite*>(handPaste_.rest);
+  dragSteps_ = {{
+      {.step = 14,
+       .tool = &handPaste_,
+       .picture = "KVT_010622_V2S3TPaste2.png",
+       .target = targetBox_,
+       .at = kPasteSpot,
+       .dropped = [this] { pasteOnBrush(); },
+       // Once home.
+       .missed =
+           [paste] {
+             paste->runAction(act::sequence(act::delay(0.5),
+                                            act::callFunc([paste] { paste->setTexture(kPaste); })));
+           }},
+      {.step = 16,
+       .tool = &glass_,
+       .target = targetBox_,
+       .at = kMouth,
+       .dropped = [this] { rinse(); }},
+  }};
+}
+
+void ToothBrushing::AllTouchSet() {
   switch (StepNo) {
     case 13:
       brushStand_->setOpacity(254);
       tapHint(brushStand_->position());
       break;
-    case 14:
-      levels::armDrag(*this, handPaste_, 254, targetBox_, kPasteSpot);
-      break;
     case 15:
       levels::armDrag(*this, handBrush_, 254, targetBox_, kMouth);
       break;
-    case 16:
-      levels::armDrag(*this, glass_, 254, targetBox_, kMouth);
-      break;
     default:
+      levels::armDragStep(*this, dragSteps_, StepNo);
       break;
   }
 }
 
-void View2::brushingTouch(engine::Vec2 point) {
+void ToothBrushing::stepTouchBegan(engine::Vec2 point) {
   if (armedAt(brushStand_, point, 254)) {
     accept(brushStand_);
     handBrush_.rest->setVisible(true);
     handPaste_.rest->setVisible(true);
     standBrush_->setVisible(false);
     standPaste_->setVisible(false);
-    StepNo = 14;
-    scheduleAllTouchSet(0.2);
+    nextStep(14, 0.2);
     return;
   }
-  if (levels::pickUp(*this, handPaste_, point, 254, nullptr, "KVT_010622_V2S3TPaste2.png")) return;
+  if (levels::dragStepBegan(*this, dragSteps_, StepNo, point)) return;
   if (levels::pickUp(*this, handBrush_, point, 254, nullptr, "KVT_010622_V2S3Brush1.png")) {
     brushPaste_->setVisible(false);
-    return;
   }
-  levels::pickUp(*this, glass_, point, 254);
 }
 
-void View2::brushingMove(engine::Vec2 point) {
+void ToothBrushing::stepTouchMoved(engine::Vec2 point) {
   switch (StepNo) {
-    case 14:
-      if (levels::dragTo(*this, handPaste_, point, targetBox_)) pasteOnBrush();
-      break;
     case 15: {
       const levels::RubStep teethRub{
           .sound = "KVT_010622_CMNTeethCleanBrushSFX.mp3",
-          .barStep = view2::kBrushRub.bar,
+          .barStep = kBrushRub.bar,
           .overlays = {{brushPaste_, -1, 0}},
-          .amountStep = view2::kBrushRub.amount,
+          .amountStep = kBrushRub.amount,
           .threshold = levels::kAmountRubbed,
           .rising = true,
           .exitSound = true,
       };
-      if (!levels::follow(*this, handBrush_, point, probe_, view2::kToothbrushProbe)) break;
+      if (!levels::follow(*this, handBrush_, point, probe_, kToothbrushProbe)) break;
       const levels::Rubbed rubbed =
           levels::rub(*this, rubbing_, teethRub, handBrush_.dragging, probe_, targetBox_);
       if (rubbed == levels::Rubbed::Counted) setFoam(child_, rubbing_.amount);
       if (rubbed == levels::Rubbed::Done) brushed();
       break;
     }
-    case 16:
-      if (levels::dragTo(*this, glass_, point, targetBox_)) rinse();
-      break;
     default:
+      levels::dragStepMoved(*this, dragSteps_, StepNo, point);
       break;
   }
 }
 
-void View2::brushingRelease() {
-  if (levels::missedDrop(*this, handPaste_, levels::kToolReArm)) {
-    auto* paste = static_cast<engine::Sprite*>(handPaste_.rest);
-    paste->runAction(
-        act::sequence(act::delay(0.5), act::callFunc([paste] { paste->setTexture(kPaste); })));
-    return;
-  }
+void ToothBrushing::stepTouchEnded(engine::Vec2 /*point*/) {
+  if (levels::dragStepEnded(*this, dragSteps_)) return;
   if (levels::missedDrop(*this, handBrush_, levels::kToolReArm, &rubbing_)) {
     // Once home; the paste shows at the opacity the brushing left it.
     auto* brush = static_cast<engine::Sprite*>(handBrush_.rest);
@@ -143,12 +151,10 @@ void View2::brushingRelease() {
                                      brush->setTexture(kBrush);
                                      brushPaste_->setVisible(true);
                                    })));
-    return;
   }
-  levels::missedDrop(*this, glass_, levels::kToolReArm);
 }
 
-void View2::pasteOnBrush() {
+void ToothBrushing::pasteOnBrush() {
   auto* paste = static_cast<engine::Sprite*>(handPaste_.rest);
   paste->runAction(act::sequence(
       act::spawn(act::moveTo(0.5, {361, 515}), act::rotateTo(0.5, -60)), act::callFunc([this] {
@@ -165,23 +171,21 @@ void View2::pasteOnBrush() {
       act::moveTo(0.5, kStand), act::place(levels::kParked), act::callFunc([this] {
         levels::barDown(rubbing_, true);
         standPaste_->setVisible(true);
-        StepNo = 15;
-        scheduleAllTouchSet(0.1);
+        nextStep(15, 0.1);
       })));
 }
 
-void View2::brushed() {
+void ToothBrushing::brushed() {
   rubbing_.amount = 1;
   setFoam(child_, 1);
   handBrush_.rest->runAction(
       act::sequence(act::moveTo(0.5, kStand), act::place(levels::kParked),
                     act::callFunc([this] { standBrush_->setVisible(true); })));
   levels::slideIn(glass_.rest, kGlassSlide, 0.5);
-  StepNo = 16;
-  scheduleAllTouchSet(1.1);
+  nextStep(16, 1.1);
 }
 
-void View2::rinse() {
+void ToothBrushing::rinse() {
   glass_.rest->runAction(act::sequence(
       act::moveTo(0.5, {383, 498}), act::place(levels::kParked), act::callFunc([this] {
         levels::playObjectSound("KVT_010622_CMNWaterPumpSFX.mp3");

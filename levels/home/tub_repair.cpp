@@ -1,5 +1,5 @@
-// Level 3, sub-scene 2: the tub is glued, creamed, rubbed, soaped and rinsed,
-// and the floor is dried, with the tools on one tray from the right.
+#include "levels/home/tub_repair.h"
+
 #include <array>
 #include <string>
 #include <utility>
@@ -9,14 +9,14 @@
 #include "engine/audio.h"
 #include "engine/particle_system.h"
 #include "engine/sprite.h"
-#include "levels/home/view3.h"
 #include "shell/gen.h"
 
 namespace act = engine::act;
 
 namespace {
 
-namespace view3 = levels::view3;
+constexpr engine::Vec2 kShowerProbe{-140, -40};
+constexpr engine::Vec2 kTowelProbe{0, -680};
 
 constexpr engine::Vec2 kGlueSpot{342, 395};
 constexpr engine::Vec2 kCreamSpot{360, 438};
@@ -42,7 +42,9 @@ enum Tool { kGlue, kCreamTube, kSoap, kHandShower };
 
 }  // namespace
 
-void View3::buildRepair() {
+TubRepair::TubRepair() : View3(levels::subSceneRow(kLevel, 3, 0.51, false)) {}
+
+void TubRepair::buildSubScene() {
   addBackground("KVT_010622_V3S2BG.png");
   tub_ = Gen.GetSprite(this, 1, "KVT_010622_V3S2Tub.png", {384, 532});
   const engine::Vec2 tubCentre = Gen.GetCenter(tub_);
@@ -100,14 +102,14 @@ void View3::buildRepair() {
 
   creamRub_ = {
       .sound = "KVT_010622_CMNCottongRubSFX.mp3",
-      .barStep = view3::kRub.bar,
-      .overlays = {{cream_, -view3::kRub.overlay, 0}, {creamFilm_, view3::kRub.overlay, 255}},
+      .barStep = kRub.bar,
+      .overlays = {{cream_, -kRub.overlay, 0}, {creamFilm_, kRub.overlay, 255}},
       .nextIsRub = true,
   };
   soapRub_ = {
       .sound = "KVT_010622_CMNSoapSFX.mp3",
-      .barStep = view3::kRub.bar,
-      .overlays = {{bubbles_, view3::kRub.overlay, 255}, {creamFilm_, -view3::kRub.overlay, 0}},
+      .barStep = kRub.bar,
+      .overlays = {{bubbles_, kRub.overlay, 255}, {creamFilm_, -kRub.overlay, 0}},
       .threshold = levels::kOverlayFilled,
       .rising = true,
       .nextIsRub = true,
@@ -115,28 +117,37 @@ void View3::buildRepair() {
   // Its loop starts at the pick-up already.
   rinseRub_ = {
       .sound = "KVT_010622_CMNShowerSFX.mp3",
-      .barStep = view3::kRub.bar,
+      .barStep = kRub.bar,
       // The tub dirt keeps the opacity of the last counted move.
-      .overlays = {{bubbles_, -view3::kRub.overlay, 0}, {dirt_, -view3::kRub.overlay, {}}},
+      .overlays = {{bubbles_, -kRub.overlay, 0}, {dirt_, -kRub.overlay, {}}},
       .nextIsRub = true,
   };
   floorRub_ = {
       .sound = "KVT_010622_CMNTowelRubSnd.mp3",
-      .barStep = view3::kRub.bar,
-      .overlays = {{puddle_, -view3::kRub.overlay, 0}},
+      .barStep = kRub.bar,
+      .overlays = {{puddle_, -kRub.overlay, 0}},
   };
 
-  levels::slideIn(tray_, view3::kTraySlide);
+  levels::slideIn(tray_, kTraySlide);
 }
 
-void View3::armRepair() {
+void TubRepair::buildDragSteps() {
+  dragSteps_ = {{
+      {.step = 3,
+       .tool = &drags_[kGlue],
+       .target = targetBox_,
+       .at = kGlueSpot,
+       .dropped = [this] { glue(); }},
+      {.step = 4,
+       .tool = &drags_[kCreamTube],
+       .target = targetBox_,
+       .at = kCreamSpot,
+       .dropped = [this] { squeezeCream(); }},
+  }};
+}
+
+void TubRepair::AllTouchSet() {
   switch (StepNo) {
-    case 3:
-      levels::armDrag(*this, drags_[kGlue], 254, targetBox_, kGlueSpot);
-      break;
-    case 4:
-      levels::armDrag(*this, drags_[kCreamTube], 254, targetBox_, kCreamSpot);
-      break;
     case 5:
       levels::placeTargetBox(targetBox_, kCreamSpot);
       rubbing_.finger = true;
@@ -152,63 +163,56 @@ void View3::armRepair() {
       levels::armDrag(*this, towel_, 254, targetBox_, kPuddleSpot);
       break;
     default:
+      levels::armDragStep(*this, dragSteps_, StepNo);
       break;
   }
 }
 
-void View3::repairTouch(engine::Vec2 point) {
-  for (auto& tool : drags_) {
-    if (!levels::pickUp(*this, tool, point, 254)) continue;
-    if (&tool == &drags_[kHandShower]) {
-      // The hand shower runs from the moment it is in hand, on or off the tub.
-      if (rubbing_.soundFlag == 0) {
-        rubbing_.soundFlag = 1;
-        rubbing_.soundId = levels::playObjectSound("KVT_010622_CMNShowerSFX.mp3", true);
-      }
-      handShowerParticles_->resetSystem();
+void TubRepair::stepTouchBegan(engine::Vec2 point) {
+  if (levels::dragStepBegan(*this, dragSteps_, StepNo, point)) return;
+  if (levels::pickUp(*this, drags_[kSoap], point, 254)) return;
+  if (levels::pickUp(*this, drags_[kHandShower], point, 254)) {
+    // The hand shower runs from the moment it is in hand, on or off the tub.
+    if (rubbing_.soundFlag == 0) {
+      rubbing_.soundFlag = 1;
+      rubbing_.soundId = levels::playObjectSound("KVT_010622_CMNShowerSFX.mp3", true);
     }
+    handShowerParticles_->resetSystem();
     return;
   }
   levels::pickUp(*this, towel_, point, 254);
 }
 
-void View3::repairMove(engine::Vec2 point) {
-  if (levels::dragTo(*this, drags_[kGlue], point, targetBox_)) {
-    glue();
-  } else if (levels::dragTo(*this, drags_[kCreamTube], point, targetBox_)) {
-    squeezeCream();
-  } else if (levels::fingerFollow(*this, rubbing_, point, probe_)) {
+void TubRepair::stepTouchMoved(engine::Vec2 point) {
+  if (levels::dragStepMoved(*this, dragSteps_, StepNo, point)) return;
+  if (levels::fingerFollow(*this, rubbing_, point, probe_)) {
     if (levels::rub(*this, rubbing_, creamRub_, rubbing_.finger, probe_, cream_) !=
         levels::Rubbed::Done) {
       return;
     }
     probe_->setPosition(levels::kParked);
-    levels::slideIn(tray_, view3::kTraySlide);
-    StepNo = 6;
-    scheduleAllTouchSet(0.51);
+    levels::slideIn(tray_, kTraySlide);
+    nextStep(6, 0.51);
   } else if (levels::follow(*this, drags_[kSoap], point, probe_)) {
     if (levels::rub(*this, rubbing_, soapRub_, drags_[kSoap].dragging, probe_, creamFilm_) !=
         levels::Rubbed::Done) {
       return;
     }
     levels::dragged(drags_[kSoap])->runAction(levels::goHome(drags_[kSoap], [this] {
-      levels::slideOut(tray_, view3::kTraySlide, [this] {
+      levels::slideOut(tray_, kTraySlide, [this] {
         tools_[kSoap]->setVisible(false);
         tools_[kHandShower]->setVisible(true);
-        levels::slideIn(tray_, view3::kTraySlide, 0.2, [this] {
-          StepNo = 7;
-          scheduleAllTouchSet(0.1);
-        });
+        levels::slideIn(tray_, kTraySlide, 0.2, [this] { nextStep(7, 0.1); });
       });
     }));
-  } else if (levels::follow(*this, drags_[kHandShower], point, probe_, view3::kShowerProbe)) {
+  } else if (levels::follow(*this, drags_[kHandShower], point, probe_, kShowerProbe)) {
     if (levels::rub(*this, rubbing_, rinseRub_, drags_[kHandShower].dragging, probe_, bubbles_) !=
         levels::Rubbed::Done) {
       return;
     }
     handShowerParticles_->stopSystem();
     swapToHandShower();
-  } else if (levels::follow(*this, towel_, point, probe_, view3::kTowelProbe)) {
+  } else if (levels::follow(*this, towel_, point, probe_, kTowelProbe)) {
     if (levels::rub(*this, rubbing_, floorRub_, towel_.dragging, probe_, puddle_) ==
         levels::Rubbed::Done) {
       towelOut();
@@ -216,10 +220,9 @@ void View3::repairMove(engine::Vec2 point) {
   }
 }
 
-void View3::repairRelease() {
-  if (levels::missedDrop(*this, drags_[kGlue], levels::kToolReArm)) return;
-  if (levels::missedDrop(*this, drags_[kCreamTube], levels::kToolReArm)) return;
-  if (levels::missedFingerRub(*this, rubbing_, probe_, view3::kFingerRubReArm)) return;
+void TubRepair::stepTouchEnded(engine::Vec2 /*point*/) {
+  if (levels::dragStepEnded(*this, dragSteps_)) return;
+  if (levels::missedFingerRub(*this, rubbing_, probe_, kFingerRubReArm)) return;
   if (levels::missedDrop(*this, drags_[kSoap], levels::kToolReArm, &rubbing_)) return;
   if (levels::missedDrop(*this, drags_[kHandShower], levels::kToolReArm, &rubbing_)) {
     handShowerParticles_->stopSystem();
@@ -228,7 +231,7 @@ void View3::repairRelease() {
   levels::missedDrop(*this, towel_, levels::kToolReArm, &rubbing_);
 }
 
-void View3::glue() {
+void TubRepair::glue() {
   glueTrace_->runAction(act::sequence(act::delay(0.8), act::fadeIn(5.5)));
   std::vector<engine::FiniteAction*> path{
       act::moveTo(0.5, {270, 559}),
@@ -243,7 +246,7 @@ void View3::glue() {
   levels::dragged(drags_[kGlue])->runAction(act::sequence(std::move(path)));
 }
 
-void View3::setGlue() {
+void TubRepair::setGlue() {
   tools_[kGlue]->setVisible(false);
   tools_[kCreamTube]->setVisible(true);
   backdrop_->runAction(act::fadeIn(0.5));
@@ -260,13 +263,12 @@ void View3::setGlue() {
                                   }),
                                   act::easeBackIn(act::scaleTo(0.5, 0)), act::callFunc([this] {
                                     Gen.PlayCompPar(this, targetBox_->position(), true);
-                                    levels::slideIn(tray_, view3::kTraySlide);
-                                    StepNo = 4;
-                                    scheduleAllTouchSet(0.51);
+                                    levels::slideIn(tray_, kTraySlide);
+                                    nextStep(4, 0.51);
                                   })));
 }
 
-void View3::squeezeCream() {
+void TubRepair::squeezeCream() {
   auto* tube = static_cast<engine::Sprite*>(levels::dragged(drags_[kCreamTube]));
   const auto squeeze = [this, tube] {
     levels::squeezeDrop(tube, tubeDrop_, "KVT_010622_V2S2UTool31.png", "KVT_010622_V2S2UTool3.png",
@@ -276,29 +278,28 @@ void View3::squeezeCream() {
                                        levels::goHome(drags_[kCreamTube], [this] {
                                          levels::barDown(rubbing_);
                                          // The tray stays out while the finger rubs the cream in.
-                                         levels::slideOut(tray_, view3::kTraySlide, [this] {
+                                         levels::slideOut(tray_, kTraySlide, [this] {
                                            tools_[kCreamTube]->setVisible(false);
                                            tools_[kSoap]->setVisible(true);
                                          });
-                                         StepNo = 5;
-                                         scheduleAllTouchSet(0.71);
+                                         nextStep(5, 0.71);
                                        })));
 }
 
-void View3::swapToHandShower() {
+void TubRepair::swapToHandShower() {
   levels::dragged(drags_[kHandShower])->runAction(levels::goHome(drags_[kHandShower], [this] {
-    levels::slideOut(tray_, view3::kTraySlide, [this] {
+    levels::slideOut(tray_, kTraySlide, [this] {
       tools_[kHandShower]->setVisible(false);
-      levels::slideIn(towel_.rest, view3::kTraySlide);
-      StepNo = 8;
-      scheduleAllTouchSet(0.51);
+      levels::slideIn(towel_.rest, kTraySlide);
+      nextStep(8, 0.51);
     });
   }));
 }
 
-void View3::towelOut() {
+void TubRepair::towelOut() {
   towel_.rest->runAction(act::sequence(act::moveTo(0.5, kTowelHome), act::callFunc([this] {
-                                         levels::slideOut(towel_.rest, view3::kTraySlide,
-                                                          [this] { moveToSubScene<View3>(3); });
+                                         levels::slideOut(towel_.rest, kTraySlide, [this] {
+                                           moveToSubScene(3, &View3::createScene);
+                                         });
                                        })));
 }

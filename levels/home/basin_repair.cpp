@@ -1,19 +1,23 @@
-// Sub-scene 2 of level 2: the new screw, the screwdriver, the pump and the
-// plucker mend the tap; after the pipe close-up the cream, the finger, the
-// soap, the cotton and the towel clean the basin and the floor.
+#include "levels/home/basin_repair.h"
+
 #include <string>
 
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/particle_system.h"
+#include "engine/scene.h"
 #include "engine/sprite.h"
-#include "levels/home/view2.h"
 #include "shell/gen.h"
 
 namespace act = engine::act;
-namespace view2 = levels::view2;
 
 namespace {
+
+// Each tool alone, resting 500 right of its place.
+constexpr levels::Slide kToolSlide{.distance = 500};
+constexpr levels::RubRate kRub{.bar = 0.8, .overlay = 2};
+constexpr engine::Vec2 kTowelProbe{0, -680};
+constexpr double kFingerRubReArm = 0.1;
 
 constexpr engine::Vec2 kScrew{157, 696};
 constexpr engine::Vec2 kScrewRest{697, 601};
@@ -27,9 +31,24 @@ constexpr levels::Slide kQuietSlide{.distance = 500, .sound = false};
 constexpr const char* kScrewDriverSound = "KVT_010622_CMNScrewDriverSFX.mp3";
 constexpr const char* kCottonSound = "KVT_010622_CMNCottongRubSFX.mp3";
 
+// The pipe close-up.
+constexpr engine::Vec2 kPipeTap{416, 254};
+constexpr std::array<engine::Vec2, 5> kOutlines{
+    {{268, 652}, {324, 448}, {279, 286}, {481, 735}, {520, 481}}};
+constexpr std::array<engine::Vec2, 5> kPanelParts{
+    {{132, 43}, {214, 47}, {336, 43}, {503, 36}, {625, 45}}};
+// The cream tube comes back after the close-up without easing.
+constexpr levels::Slide kTubeSlide{.distance = 500, .eased = false};
+
+std::string numbered(const char* stem, size_t k, const char* tail = ".png") {
+  return stem + std::to_string(k + 1) + tail;
+}
+
 }  // namespace
 
-void View2::buildRepair() {
+BasinRepair::BasinRepair() : View2(levels::subSceneRow(kLevel, 2, 0.5, true)) {}
+
+void BasinRepair::buildSubScene() {
   addBackground("KVT_010622_V2S2BG.png");
   lowerBasin_ = Gen.GetSprite(this, 1, "KVT_010622_V2S2BasingDown1.png", {384, 514});
   Gen.GetSprite(this, 1, "KVT_010622_V2S2Table.png", {384, 512});
@@ -77,20 +96,40 @@ void View2::buildRepair() {
   buildCloseUp();
 
   levels::slideIn(newScrew, kQuietSlide);
-  levels::slideIn(tools_[0].rest, view2::kToolSlide);
+  levels::slideIn(tools_[0].rest, kToolSlide);
 }
 
-void View2::armRepair() {
+void BasinRepair::buildDragSteps() {
+  dragSteps_ = {{
+      {.step = 2,
+       .tool = &newScrew_,
+       .target = targetBox_,
+       .at = kScrew,
+       .probe = probe_,
+       .dropped = [this] { screwIn(); }},
+      {.step = 3,
+       .tool = &tools_[0],
+       .target = targetBox_,
+       .at = kScrew,
+       .dropped = [this] { screwDriver(); },
+       .rubbing = &rubbing_},
+      {.step = 4,
+       .tool = &tools_[1],
+       .target = targetBox_,
+       .at = kWater,
+       .dropped = [this] { pump(); },
+       .rubbing = &rubbing_},
+      {.step = 6,
+       .tool = &tools_[2],
+       .target = targetBox_,
+       .at = kWater,
+       .dropped = [this] { squeezeCream(); },
+       .rubbing = &rubbing_},
+  }};
+}
+
+void BasinRepair::AllTouchSet() {
   switch (StepNo) {
-    case 2:
-      levels::armDrag(*this, newScrew_, 254, targetBox_, kScrew);
-      break;
-    case 3:
-      levels::armDrag(*this, tools_[0], 254, targetBox_, kScrew);
-      break;
-    case 4:
-      levels::armDrag(*this, tools_[1], 254, targetBox_, kWater);
-      break;
     case 5:
       plucker_->setOpacity(254);
       tapHint(plucker_->position());
@@ -100,9 +139,6 @@ void View2::armRepair() {
       break;
     case 12:
       armParts();
-      break;
-    case 6:
-      levels::armDrag(*this, tools_[2], 254, targetBox_, kWater);
       break;
     case 7:
       levels::placeTargetBox(targetBox_, kWater);
@@ -120,49 +156,35 @@ void View2::armRepair() {
       dragHint(towel_.rest->position(), puddle_->position());
       break;
     default:
+      levels::armDragStep(*this, dragSteps_, StepNo);
       break;
   }
 }
 
-void View2::repairTouch(engine::Vec2 point) {
-  if (levels::pickUp(*this, newScrew_, point, 254)) return;
-  if (levels::pickUp(*this, tools_[0], point, 254)) return;
-  if (levels::pickUp(*this, tools_[1], point, 254)) return;
+void BasinRepair::stepTouchBegan(engine::Vec2 point) {
+  if (levels::dragStepBegan(*this, dragSteps_, StepNo, point)) return;
   if (armedAt(plucker_, point, 254)) {
     accept(plucker_);
     pluck();
     return;
   }
   if (closeUpTouch(point)) return;
-  for (size_t k = 2; k < tools_.size(); ++k) {
-    if (levels::pickUp(*this, tools_[k], point, 254)) return;
-  }
+  if (levels::pickUp(*this, tools_[3], point, 254)) return;
+  if (levels::pickUp(*this, tools_[4], point, 254)) return;
   if (levels::pickUp(*this, towel_, point, 254)) return;
   partTouch(point);
 }
 
-void View2::repairMove(engine::Vec2 point) {
+void BasinRepair::stepTouchMoved(engine::Vec2 point) {
   switch (StepNo) {
-    case 2:
-      if (levels::dragTo(*this, newScrew_, point, targetBox_, probe_)) screwIn();
-      break;
-    case 3:
-      if (levels::dragTo(*this, tools_[0], point, targetBox_)) screwDriver();
-      break;
-    case 4:
-      if (levels::dragTo(*this, tools_[1], point, targetBox_)) pump();
-      break;
     case 12:
       partMove(point);
-      break;
-    case 6:
-      if (levels::dragTo(*this, tools_[2], point, targetBox_)) squeezeCream();
       break;
     case 7: {
       const levels::RubStep kCreamRub{
           .sound = kCottonSound,
-          .barStep = view2::kRub.bar,
-          .overlays = {{cream_, -view2::kRub.overlay, 0}, {creamFilm_, view2::kRub.overlay, 255}},
+          .barStep = kRub.bar,
+          .overlays = {{cream_, -kRub.overlay, 0}, {creamFilm_, kRub.overlay, 255}},
           .nextIsRub = true,
       };
       if (levels::fingerFollow(*this, rubbing_, point, probe_) &&
@@ -175,8 +197,8 @@ void View2::repairMove(engine::Vec2 point) {
     case 8: {
       const levels::RubStep kSoapRub{
           .sound = "KVT_010622_CMNSoapSFX.mp3",
-          .barStep = view2::kRub.bar,
-          .overlays = {{bubbles_, view2::kRub.overlay, 255}},
+          .barStep = kRub.bar,
+          .overlays = {{bubbles_, kRub.overlay, 255}},
           .threshold = levels::kOverlayFilled,
           .rising = true,
           .nextIsRub = true,
@@ -191,10 +213,10 @@ void View2::repairMove(engine::Vec2 point) {
     case 9: {
       const levels::RubStep kCottonRub{
           .sound = kCottonSound,
-          .barStep = view2::kRub.bar,
-          .overlays = {{bubbles_, -view2::kRub.overlay, 0},
-                       {creamFilm_, -view2::kRub.overlay, 0},
-                       {basinDirt_, -view2::kRub.overlay, 0}},
+          .barStep = kRub.bar,
+          .overlays = {{bubbles_, -kRub.overlay, 0},
+                       {creamFilm_, -kRub.overlay, 0},
+                       {basinDirt_, -kRub.overlay, 0}},
           .nextIsRub = true,
       };
       if (levels::follow(*this, tools_[4], point, probe_) &&
@@ -207,10 +229,10 @@ void View2::repairMove(engine::Vec2 point) {
     case 10: {
       const levels::RubStep kTowelRub{
           .sound = "KVT_010622_CMNTowelRubSnd.mp3",
-          .barStep = view2::kRub.bar,
-          .overlays = {{puddle_, -view2::kRub.overlay, 0}},
+          .barStep = kRub.bar,
+          .overlays = {{puddle_, -kRub.overlay, 0}},
       };
-      if (levels::follow(*this, towel_, point, probe_, view2::kTowelProbe) &&
+      if (levels::follow(*this, towel_, point, probe_, kTowelProbe) &&
           levels::rub(*this, rubbing_, kTowelRub, towel_.dragging, probe_, puddle_) ==
               levels::Rubbed::Done) {
         floorDried();
@@ -218,32 +240,31 @@ void View2::repairMove(engine::Vec2 point) {
       break;
     }
     default:
+      levels::dragStepMoved(*this, dragSteps_, StepNo, point);
       break;
   }
 }
 
-void View2::repairRelease() {
-  if (levels::missedFingerRub(*this, rubbing_, probe_, view2::kFingerRubReArm)) return;
+void BasinRepair::stepTouchEnded(engine::Vec2 /*point*/) {
+  if (levels::missedFingerRub(*this, rubbing_, probe_, kFingerRubReArm)) return;
   if (partRelease()) return;
-  if (levels::missedDrop(*this, newScrew_, levels::kToolReArm)) return;
+  if (levels::dragStepEnded(*this, dragSteps_)) return;
   if (levels::missedDrop(*this, towel_, levels::kToolReArm, &rubbing_)) return;
-  for (auto& tool : tools_) {
-    if (levels::missedDrop(*this, tool, levels::kToolReArm, &rubbing_)) return;
-  }
+  if (levels::missedDrop(*this, tools_[3], levels::kToolReArm, &rubbing_)) return;
+  levels::missedDrop(*this, tools_[4], levels::kToolReArm, &rubbing_);
 }
 
-void View2::screwIn() {
+void BasinRepair::screwIn() {
   engine::Node* screw = newScrew_.rest;
   screw->runAction(
       act::sequence(act::moveTo(0.5, kScrew), act::place(levels::kParked), act::callFunc([this] {
                       Gen.PlayCompPar(this, targetBox_->position(), true);
                       screw_->setVisible(true);
                     })));
-  StepNo = 3;
-  scheduleAllTouchSet(0.5);
+  nextStep(3, 0.5);
 }
 
-void View2::screwDriver() {
+void BasinRepair::screwDriver() {
   engine::Node* copy = tools_[0].copy;
   copy->runAction(
       act::sequence(act::moveTo(0.5, {226, 692}), act::callFunc([this, copy] {
@@ -259,13 +280,12 @@ void View2::screwDriver() {
                       tap_->setTexture("KVT_010622_V2S2Nal1.png");
                     }),
                     levels::goHome(tools_[0], [this] {
-                      levels::swapTools(tools_[0].rest, tools_[1].rest, view2::kToolSlide);
-                      StepNo = 4;
-                      scheduleAllTouchSet(1.2);
+                      levels::swapTools(tools_[0].rest, tools_[1].rest, kToolSlide);
+                      nextStep(4, 1.2);
                     })));
 }
 
-void View2::pump() {
+void BasinRepair::pump() {
   auto* copy = static_cast<engine::Sprite*>(tools_[1].copy);
   copy->runAction(act::sequence(
       act::moveTo(0.5, {389, 793}), act::callFunc([this, copy] {
@@ -288,69 +308,164 @@ void View2::pump() {
         copy->setTexture("KVT_010622_V2S2UTool2.png");
       }),
       act::delay(0.1), levels::goHome(tools_[1], [this] {
-        levels::swapTools(tools_[1].rest, plucker_, view2::kToolSlide);
-        StepNo = 5;
-        scheduleAllTouchSet(1.2);
+        levels::swapTools(tools_[1].rest, plucker_, kToolSlide);
+        nextStep(5, 1.2);
       })));
 }
 
-void View2::pluck() {
+void BasinRepair::pluck() {
   loopSound_ = levels::playObjectSound(kScrewDriverSound, true);
   plucker_->runAction(act::sequence(act::rotateBy(2, 360), act::callFunc([this] {
                                       engine::Audio::instance().stop(loopSound_);
                                       Gen.PlayCompPar(this, engine::Vec2{516, 320}, true);
                                     }),
                                     act::delay(0.1), act::easeBackIn(act::moveBy(0.5, {500, 0})),
-                                    act::callFunc([this] {
-                                      StepNo = 11;
-                                      scheduleAllTouchSet(0.1);
-                                    })));
+                                    act::callFunc([this] { nextStep(11, 0.1); })));
 }
 
-void View2::squeezeCream() {
+void BasinRepair::squeezeCream() {
   engine::Node* copy = tools_[2].copy;
   copy->runAction(levels::squeezeTwice(
       *this, {490, 833}, targetBox_, [this] { squeeze(); }, levels::goHome(tools_[2], [this] {
         levels::barDown(rubbing_);
-        levels::slideOut(tools_[2].rest, view2::kToolSlide);
-        StepNo = 7;
-        scheduleAllTouchSet(0.71);
+        levels::slideOut(tools_[2].rest, kToolSlide);
+        nextStep(7, 0.71);
       })));
 }
 
-void View2::squeeze() {
+void BasinRepair::squeeze() {
   levels::squeezeDrop(static_cast<engine::Sprite*>(tools_[2].copy), tubeDrop_,
                       "KVT_010622_V2S2UTool31.png", "KVT_010622_V2S2UTool3.png");
   cream_->setScale(cream_->scale() + 0.5F);
 }
 
-void View2::creamRubbed() {
+void BasinRepair::creamRubbed() {
   probe_->setPosition(levels::kParked);
-  levels::slideIn(tools_[3].rest, view2::kToolSlide);
-  StepNo = 8;
-  scheduleAllTouchSet(0.51);
+  levels::slideIn(tools_[3].rest, kToolSlide);
+  nextStep(8, 0.51);
 }
 
-void View2::soaped() {
+void BasinRepair::soaped() {
   levels::dragged(tools_[3])->runAction(levels::goHome(tools_[3], [this] {
-    levels::swapTools(tools_[3].rest, tools_[4].rest, view2::kToolSlide);
-    StepNo = 9;
-    scheduleAllTouchSet(1.21);
+    levels::swapTools(tools_[3].rest, tools_[4].rest, kToolSlide);
+    nextStep(9, 1.21);
   }));
 }
 
-void View2::wiped() {
+void BasinRepair::wiped() {
   levels::dragged(tools_[4])->runAction(levels::goHome(tools_[4], [this] {
-    levels::swapTools(tools_[4].rest, towel_.rest, view2::kToolSlide);
-    StepNo = 10;
-    scheduleAllTouchSet(1.21);
+    levels::swapTools(tools_[4].rest, towel_.rest, kToolSlide);
+    nextStep(10, 1.21);
   }));
 }
 
-void View2::floorDried() {
+void BasinRepair::floorDried() {
   engine::Node* towel = towel_.rest;
   towel->runAction(act::sequence(act::moveTo(0.5, kTowelRest), act::callFunc([this, towel] {
-                                   levels::slideOut(towel, view2::kToolSlide,
-                                                    [this] { moveToSubScene<View2>(3); });
+                                   levels::slideOut(towel, kToolSlide, [this] {
+                                     moveToSubScene(3, &View2::createScene);
+                                   });
                                  })));
+}
+
+void BasinRepair::buildCloseUp() {
+  closeUp_ = levels::makeCloseUp(this, true);
+  engine::Layer* zoom = closeUp_.layer;
+  Gen.GetSprite(zoom, 1, "KVT_010622_V2MPopBG.png", {384, 512});
+  Gen.GetSprite(zoom, 1, "KVT_010622_V2MPopPanel.png", {384, 40});
+  Gen.GetSprite(zoom, 1, "KVT_010622_V2MPopPipeShade.png", {384, 512});
+  Gen.GetSprite(zoom, 1, "KVT_010622_V2MPopPipe.png", {384, 512});
+  for (size_t k = 0; k < kOutlines.size(); ++k) {
+    Gen.GetSprite(zoom, 1, numbered("KVT_010622_V2MPopPipePart", k, "OLin.png"), kOutlines[k]);
+  }
+  for (size_t k = 0; k < placedParts_.size(); ++k) {
+    placedParts_[k] =
+        Gen.GetSprite(zoom, 1, numbered("KVT_010622_V2MPopPipePart", k), kOutlines[k]);
+    placedParts_[k]->setVisible(false);
+  }
+  for (size_t k = 0; k < parts_.size(); ++k) {
+    parts_[k].rest = Gen.GetSprite(zoom, 1, numbered("KVT_010622_V2MPopPTool", k), kPanelParts[k]);
+  }
+  // An empty sprite at the layer's origin; each pick-up gives it its picture.
+  auto* partCopy = Gen.GetSprite(this);
+  for (auto& part : parts_) part.copy = partCopy;
+}
+
+void BasinRepair::armCloseUpTap() {
+  levels::placeTargetBox(targetBox_, kPipeTap);
+  targetBox_->setOpacity(252);
+  tapHint(kPipeTap);
+}
+
+void BasinRepair::armParts() {
+  for (auto& part : parts_) part.rest->setOpacity(254);
+  for (size_t k = 0; k < placedParts_.size(); ++k) {
+    if (placedParts_[k]->isVisible()) continue;
+    dragHint(parts_[k].rest->position(), placedParts_[k]->position(), closeUp_.layer);
+    return;
+  }
+}
+
+bool BasinRepair::closeUpTouch(engine::Vec2 point) {
+  if (!armedAt(targetBox_, point, 252)) return false;
+  accept(targetBox_);
+  levels::openCloseUp(closeUp_);
+  nextStep(12, 0.51);
+  return true;
+}
+
+bool BasinRepair::partTouch(engine::Vec2 point) {
+  for (size_t k = 0; k < parts_.size(); ++k) {
+    // A placed part's panel picture stays armed, though hidden.
+    if (!parts_[k].rest->isVisible()) continue;
+    if (levels::pickUp(*this, parts_[k], point, 254, closeUp_.layer,
+                       numbered("KVT_010622_V2MPopPTool", k))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void BasinRepair::partMove(engine::Vec2 point) {
+  for (size_t k = 0; k < parts_.size(); ++k) {
+    if (!parts_[k].dragging) continue;
+    probe_->setPosition(point);
+    // The part copy itself is tested, so a part drops onto its own outline only.
+    if (levels::dragTo(*this, parts_[k], point, placedParts_[k])) placePart(static_cast<int>(k));
+    return;
+  }
+}
+
+void BasinRepair::placePart(int k) {
+  engine::Sprite* placed = placedParts_[static_cast<size_t>(k)];
+  const engine::Vec2 target =
+      convertToNodeSpace(closeUp_.layer->convertToWorldSpace(placed->position()));
+  parts_[static_cast<size_t>(k)].copy->runAction(
+      act::sequence(act::spawn(act::moveTo(0.5, target), act::jumpBy(0.5, {0, 0}, 130, 1),
+                               act::rotateBy(0.5, 360)),
+                    act::place(levels::kParked), act::callFunc([this, placed, target] {
+                      placed->setVisible(true);
+                      levels::playObjectSound("KVT_010622_CMNStitchSnd.mp3");
+                      Gen.PlayCompPar(this, target, true);
+                      if (++placedCount_ < 5) {
+                        nextStep(12, 0.1);
+                        return;
+                      }
+                      closePipe();
+                    })));
+}
+
+void BasinRepair::closePipe() {
+  lowerBasin_->setTexture("KVT_010622_V2S2BasingDown2.png");
+  levels::closeCloseUp(closeUp_, [this] {
+    levels::slideIn(tools_[2].rest, kTubeSlide);
+    nextStep(6, 0.5);
+  });
+}
+
+bool BasinRepair::partRelease() {
+  for (auto& part : parts_) {
+    if (levels::missedDrop(*this, part, levels::kToolReArm)) return true;
+  }
+  return false;
 }
