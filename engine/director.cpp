@@ -341,7 +341,7 @@ void Director::frame(double dt, Renderer* renderer) {
 }
 
 void Director::draw(Renderer& renderer) const {
-  renderer.begin(Color4{0, 0, 0, 255});
+  renderer.begin(Color4{0, 0, 0, 255}, visibleSize());
   if (fade_) {
     // Through black: the outgoing scene darkens for the first half, the
     // incoming one brightens for the second.

@@ -19,7 +19,8 @@ struct Vertex {
 class Renderer {
  public:
   virtual ~Renderer() = default;
-  virtual void begin(Color4 clear) = 0;
+  // A new frame that shows the design space of `design` points.
+  virtual void begin(Color4 clear, Size design) = 0;
   // Triangles (three vertices each); texture null draws solid colour.
   virtual void drawTriangles(const Texture* texture, const std::vector<Vertex>& vertices) = 0;
   // A textured quad of `size` points through `world` (lower-left at the origin).

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "engine/application.h"
 #include "engine/assets.h"
@@ -102,7 +101,7 @@ std::optional<RunOptions> parseOptions(const std::vector<std::string>& args, std
     std::string text;
     if (option == "--headless") {
       options.headless = true;
-    } else if (option == "--help") {
+    } else if (option == "--help" || option == "-h") {
       options.help = true;
     } else if (option == "--assets") {
       if (!value(options.assets)) return std::nullopt;
@@ -159,7 +158,7 @@ std::string usage() {
          "  --trace FILE        write the trace as JSON Lines ('-' for the standard output)\n"
          "  --frame WxH         frame size in pixels (default 768x1024)\n"
          "  --java METHOD=TEXT  what a Java query method answers (repeatable)\n"
-         "  --help              this text\n"
+         "  -h, --help          this text\n"
          "exit status: 0 done, 1 a script check failed, 2 a bad option or script line\n";
 }
 
@@ -301,10 +300,7 @@ void Session::step() {
     // The loop is stopped: time stands still, and the first frame back has dt 0.
     restartClock_ = true;
   }
-  if (!headless) {
-    const double left = director.animationInterval() - (backend_->now() - start);
-    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
-  }
+  if (!headless) backend_->waitForFrame(director.animationInterval());
 }
 
 void Session::frames(int count) {

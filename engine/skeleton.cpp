@@ -345,22 +345,15 @@ Rect SkeletonNode::boundingBox() const {
 }
 
 void SkeletonNode::draw(Renderer& renderer, const Transform& world) const {
+  if (!data_) {
+    drawStandIn(renderer, world);
+    return;
+  }
   const float alpha = static_cast<float>(opacity()) / 255;
   const Color3 tint = color();
   auto byte = [](float f, uint8_t scale) {
     return static_cast<uint8_t>(std::lround(std::clamp(f, 0.0F, 1.0F) * static_cast<float>(scale)));
   };
-  if (!data_) {
-    // The stand-in figure: a translucent box, so what it stands for is still placed legibly.
-    const Color4 c{tint.r, tint.g, tint.b, byte(0.35F * alpha, 255)};
-    const Rect r = placeholderBox(scale_);
-    const Vertex v0{world.apply(Vec2(r.minX(), r.minY())), {}, c};
-    const Vertex v1{world.apply(Vec2(r.maxX(), r.minY())), {}, c};
-    const Vertex v2{world.apply(Vec2(r.maxX(), r.maxY())), {}, c};
-    const Vertex v3{world.apply(Vec2(r.minX(), r.maxY())), {}, c};
-    renderer.drawTriangles(nullptr, {v0, v1, v2, v0, v2, v3});
-    return;
-  }
   for (size_t i = 0; i < data_->slots.size(); ++i) {
     const RegionAttachment* a = shownAttachment(i);
     if (!a) continue;
@@ -394,6 +387,16 @@ void SkeletonNode::draw(Renderer& renderer, const Transform& world) const {
     for (size_t k = 0; k < 4; ++k) v[k] = {world.apply(p[k]), uv[k], c};
     renderer.drawTriangles(texture, {v[0], v[1], v[2], v[0], v[2], v[3]});
   }
+}
+
+void SkeletonNode::drawStandIn(Renderer& renderer, const Transform& world) const {
+  const Rect box = placeholderBox(scale_);
+  const std::string animation = currentAnimation(1);
+  const std::string caption = animation.empty() ? name_ : name_ + "\n" + animation;
+  const Transform atBox = world * Transform{1, 0, 0, 1, box.origin.x, box.origin.y};
+  const Color3 tint = color();
+  renderer.drawQuad(standIn_.at(atBox, box.size, jsonFile_, caption, true), atBox, box.size,
+                    Color4{tint.r, tint.g, tint.b, opacity()});
 }
 
 void SkeletonNode::describe(nlohmann::json& out) const {

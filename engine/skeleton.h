@@ -1,7 +1,8 @@
 // A skeleton-animation node from a skeleton JSON file and its texture atlas.
 // Parsed data is cached by file name. A missing or malformed file gives a
 // placeholder: a standing-figure box in its own space (origin at the feet),
-// every named animation lasting 1 s, and slots that exist by any name.
+// every named animation lasting 1 s, and slots that exist by any name. The box
+// is drawn see-through, captioned with the skeleton's name and its animation.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/node.h"
+#include "engine/stand_in.h"
 
 namespace engine {
 
@@ -64,6 +66,7 @@ class SkeletonNode : public Node {
   // The attachment's quad in the node's own space: lower-left, lower-right, upper-right,
   // upper-left.
   [[nodiscard]] std::array<Vec2, 4> corners(size_t slot, const RegionAttachment& attachment) const;
+  void drawStandIn(Renderer& renderer, const Transform& world) const;
   std::string jsonFile_;
   std::string atlasFile_;
   std::string name_;
@@ -71,6 +74,8 @@ class SkeletonNode : public Node {
   float timeScale_ = 1;
   std::shared_ptr<const SkeletonData> data_;
   std::unique_ptr<State> state_;
+  // A stand-in's picture, captioned with the skeleton and its current animation.
+  mutable StandInPicture standIn_;
 };
 
 }  // namespace engine

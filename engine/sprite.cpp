@@ -28,9 +28,13 @@ void Sprite::setTexture(const std::string& file) {
 
 void Sprite::draw(Renderer& renderer, const Transform& world) const {
   if (!texture_) return;
-  Color3 c = color();
-  renderer.drawQuad(texture_.get(), world, contentSize(), Color4{c.r, c.g, c.b, opacity()},
-                    flippedX_, flippedY_);
+  const Texture* shown = texture_.get();
+  if (texture_->isPlaceholder()) {
+    shown = standIn_.at(world, contentSize(), texture_->name(), texture_->caption(), false);
+  }
+  const Color3 c = color();
+  renderer.drawQuad(shown, world, contentSize(), Color4{c.r, c.g, c.b, opacity()}, flippedX_,
+                    flippedY_);
 }
 
 void Sprite::describe(nlohmann::json& out) const { out["file"] = file_; }

@@ -1,11 +1,13 @@
 // A picture node. A missing picture is a placeholder of the asset folder's
-// placeholder size (64 x 64 unless the folder's table says otherwise).
+// placeholder size (64 x 64 unless the folder's table says otherwise), drawn
+// as a box carrying the file's name.
 #pragma once
 
 #include <string>
 
 #include "engine/node.h"
 #include "engine/ref.h"
+#include "engine/stand_in.h"
 
 namespace engine {
 
@@ -41,6 +43,7 @@ class Sprite : public Node {
   Ptr<Texture> texture_;
   bool flippedX_ = false;
   bool flippedY_ = false;
+  mutable StandInPicture standIn_;
 };
 
 }  // namespace engine

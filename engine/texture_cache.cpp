@@ -5,6 +5,30 @@
 
 namespace engine {
 
+namespace {
+
+std::string withoutExtension(const std::string& file) {
+  const size_t dot = file.rfind('.');
+  const size_t slash = file.rfind('/');
+  if (dot == std::string::npos || dot == 0 || (slash != std::string::npos && dot < slash + 2))
+    return file;
+  return file.substr(0, dot);
+}
+
+}  // namespace
+
+Texture::Texture(std::string name, Size size, bool placeholder, std::string path)
+    : name_(std::move(name)),
+      size_(size),
+      placeholder_(placeholder),
+      path_(std::move(path)),
+      caption_(withoutExtension(name_)) {}
+
+void Texture::setStandIn(std::string caption, bool seeThrough) {
+  caption_ = std::move(caption);
+  seeThrough_ = seeThrough;
+}
+
 Texture::~Texture() {
   if (handle && freeHandle) freeHandle(handle);
 }
@@ -22,11 +46,13 @@ Texture* TextureCache::get(const std::string& file) {
 
   Assets& assets = Assets::instance();
   std::optional<Size> size;
-  if (auto path = assets.find(file)) {
+  const std::optional<std::string> path = assets.find(file);
+  if (path) {
     if (platform::Backend* backend = platform::current()) size = backend->media().imageSize(*path);
   }
   if (!size) assets.warnMissing(file, "picture");
-  auto* texture = new Texture(file, size.value_or(assets.placeholderSize(file)), !size);
+  auto* texture = size ? new Texture(file, *size, false, *path)
+                       : new Texture(file, assets.placeholderSize(file), true);
   textures_.emplace(file, texture);
   texture->release();
   return texture;

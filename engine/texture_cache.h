@@ -9,15 +9,23 @@
 
 namespace engine {
 
+// A picture: a file (`path`), one the media keeps under `name` (rendered
+// text, an embedded image), or a stand-in for a missing file.
 class Texture : public Ref {
  public:
-  Texture(std::string name, Size size, bool placeholder)
-      : name_(std::move(name)), size_(size), placeholder_(placeholder) {}
+  Texture(std::string name, Size size, bool placeholder, std::string path = {});
   ~Texture() override;
   [[nodiscard]] const std::string& name() const { return name_; }
   // Pixel size, which is the content size in points.
   [[nodiscard]] Size size() const { return size_; }
   [[nodiscard]] bool isPlaceholder() const { return placeholder_; }
+  [[nodiscard]] const std::string& path() const { return path_; }
+  // What a stand-in shows: its file name without the extension, unless set.
+  [[nodiscard]] const std::string& caption() const { return caption_; }
+  // A see-through stand-in lets what is behind it show, as a figure over its scene should.
+  [[nodiscard]] bool isSeeThrough() const { return seeThrough_; }
+  // Before the stand-in is first drawn: the renderer makes its picture once.
+  void setStandIn(std::string caption, bool seeThrough);
   // The renderer's handle, made when the texture is first drawn.
   void* handle = nullptr;
   void (*freeHandle)(void*) = nullptr;
@@ -26,6 +34,9 @@ class Texture : public Ref {
   std::string name_;
   Size size_;
   bool placeholder_;
+  std::string path_;
+  std::string caption_;
+  bool seeThrough_ = false;
 };
 
 class TextureCache {

@@ -307,24 +307,4 @@ engine::FiniteAction* squeezeTwice(LevelScene& scene, engine::Vec2 at,
 void squeezeDrop(engine::Sprite* tube, engine::Node* drop, const std::string& squeezed,
                  const std::string& picture, std::function<void()> landed = {});
 
-// --- The per-level values of the tools, by scene. ---
-namespace view11 {
-inline constexpr Slide kArmTray{.distance = 800};
-inline constexpr Slide kLegTray{.distance = 500, .side = Side::Left};
-// The slides out that leave without the pause, and the bowl that comes and
-// goes beside the roll without a sound.
-inline constexpr Slide kArmTrayAtOnce{.distance = 800, .outWait = 0};
-inline constexpr Slide kLegTrayAtOnce{.distance = 500, .side = Side::Left, .outWait = 0};
-inline constexpr Slide kBowlSlide{.distance = 800, .sound = false};
-inline constexpr RubRate kRub{.bar = 0.8, .overlay = 2};
-// The finger rub of the cream, done at 120 or less.
-inline constexpr RubRate kCreamRub{.bar = 0.8, .overlay = 2};
-inline constexpr float kCreamRubbed = 120;
-// The towel on the blood, done at 100 or less.
-inline constexpr RubRate kBloodRub{.bar = 1.2, .overlay = 2};
-inline constexpr float kBloodRubbed = 100;
-inline constexpr engine::Vec2 kZoomProbe{-90, 60};
-inline constexpr double kFingerRubReArm = 0.1;
-}  // namespace view11
-
 }  // namespace levels

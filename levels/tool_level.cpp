@@ -9,6 +9,6 @@ void ToolLevel::buildContent() {
   buildDragSteps();
 }
 
-void ToolLevel::buildAfterCorners() { makeRubbingBar(this, rubbing_); }
+void ToolLevel::buildAfterCorners() { makeRubbingBar(this, rubbing_, barOrder_); }
 
 }  // namespace levels

@@ -4,6 +4,8 @@
 // has none for, it holds only these and arms nothing.
 #pragma once
 
+#include <optional>
+
 #include "levels/level_scene.h"
 #include "levels/level_tools.h"
 
@@ -15,7 +17,9 @@ namespace levels {
 
 class ToolLevel : public LevelScene {
  protected:
-  explicit ToolLevel(const LevelVariant& row) : LevelScene(row) {}
+  // `barOrder`: the rubbing bar's order, the layer's default unless given.
+  explicit ToolLevel(const LevelVariant& row, std::optional<int> barOrder = {})
+      : LevelScene(row), barOrder_(barOrder) {}
 
   // The sub-scene's nodes, in creation order, its background first.
   virtual void buildSubScene() {}
@@ -31,6 +35,8 @@ class ToolLevel : public LevelScene {
  private:
   void buildContent() final;
   void buildAfterCorners() final;
+
+  std::optional<int> barOrder_;
 };
 
 }  // namespace levels

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the desktop window need.
+# Installs the Debian packages the build, the tests and the desktop window need,
+# and the virtual display the window benchmark runs under where there is no screen.
 # Safe to run again: packages already present are left alone.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ packages=(
   nlohmann-json3-dev libtinyxml2-dev zlib1g-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libbox2d-dev fonts-dejavu-core
+  xvfb xauth
 )
 
 missing=()

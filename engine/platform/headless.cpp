@@ -72,6 +72,7 @@ class HeadlessBackend final : public Backend {
   }
 
   void present() override {}
+  void waitForFrame(double /*interval*/) override {}
 
   bool screenshot(const std::string& path) override {
     if (!surface_) return false;

@@ -80,7 +80,8 @@ class Media {
 class Backend {
  public:
   virtual ~Backend() = default;
-  // Opens the frame: a window titled `title`, or an offscreen frame.
+  // Opens the frame: a window titled `title` (the name of the game's view), or an
+  // offscreen frame.
   virtual bool open(const std::string& title, Size frame) = 0;
   [[nodiscard]] virtual bool headless() const = 0;
   // Seconds since some fixed point.
@@ -91,6 +92,9 @@ class Backend {
   // Null when this backend cannot draw.
   virtual Renderer* renderer() = 0;
   virtual void present() = 0;
+  // Holds the loop to one frame each `interval` seconds of the real clock; a
+  // backend on a virtual clock does not wait.
+  virtual void waitForFrame(double interval) = 0;
   // Writes the last drawn frame as a PNG.
   virtual bool screenshot(const std::string& path) = 0;
   [[nodiscard]] virtual Size frameSize() const = 0;

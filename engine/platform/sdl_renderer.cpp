@@ -6,9 +6,7 @@
 #include <cmath>
 #include <functional>
 
-#include "engine/application.h"
-#include "engine/assets.h"
-#include "engine/director.h"
+#include "engine/platform/caption.h"
 #include "engine/platform/sdl_media.h"
 #include "engine/texture_cache.h"
 
@@ -20,9 +18,15 @@ namespace engine::platform {
 struct SdlRenderer::Handle {
   SDL_Texture* texture = nullptr;
   SdlRenderer* owner = nullptr;
+  // No pixel lets anything behind show, so full-opacity draws need no blending.
+  bool opaque = false;
+  Color4 color{255, 255, 255, 255};
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
 };
 
 namespace {
+
+constexpr float kUprightTolerance = 1e-3F;
 
 SDL_Color toSdl(Color4 c) { return {c.r, c.g, c.b, c.a}; }
 
@@ -37,6 +41,22 @@ Color4 tintFor(const std::string& name) {
   const size_t hash = std::hash<std::string>{}(name);
   return {static_cast<uint8_t>(110 + hash % 120), static_cast<uint8_t>(110 + (hash >> 8) % 120),
           static_cast<uint8_t>(110 + (hash >> 16) % 120), 255};
+}
+
+bool isOpaque(SDL_Surface* picture) {
+  const SDL_PixelFormat* format = picture->format;
+  if (SDL_HasColorKey(picture) == SDL_TRUE) return false;
+  if (format->Amask == 0) return format->palette == nullptr;
+  if (format->BytesPerPixel != 4 || SDL_LockSurface(picture) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < picture->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) +
+                                                      static_cast<ptrdiff_t>(y) * picture->pitch);
+    opaque = std::all_of(row, row + picture->w,
+                         [&](Uint32 pixel) { return (pixel & format->Amask) == format->Amask; });
+  }
+  SDL_UnlockSurface(picture);
+  return opaque;
 }
 
 }  // namespace
@@ -62,17 +82,12 @@ void SdlRenderer::freeHandle(void* opaque) {
   delete handle;
 }
 
-void SdlRenderer::begin(Color4 clear) {
-  Size design = frame_;
-  if (RenderView* view = Director::instance().renderView(); view && view->hasDesignResolution()) {
-    design = view->designResolution();
-  }
+void SdlRenderer::begin(Color4 clear, Size design) {
   scaleX_ = design.width > 0 ? frame_.width / design.width : 1;
   scaleY_ = design.height > 0 ? frame_.height / design.height : 1;
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+  setDrawColor(clear);
   SDL_RenderClear(renderer_);
 }
 
@@ -80,49 +95,88 @@ SDL_FPoint SdlRenderer::toPixel(Vec2 design) const {
   return {design.x * scaleX_, frame_.height - design.y * scaleY_};
 }
 
-SDL_Surface* SdlRenderer::placeholderPicture(const Texture& texture) {
+void SdlRenderer::setDrawBlend(SDL_BlendMode blend) {
+  if (blend == drawBlend_) return;
+  SDL_SetRenderDrawBlendMode(renderer_, blend);
+  drawBlend_ = blend;
+}
+
+void SdlRenderer::setDrawColor(Color4 color) {
+  setDrawBlend(color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+}
+
+SDL_Surface* SdlRenderer::standInPicture(const Texture& texture) {
   const int w = std::max(1, static_cast<int>(std::lround(texture.size().width)));
   const int h = std::max(1, static_cast<int>(std::lround(texture.size().height)));
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return nullptr;
   const Color4 tint = tintFor(texture.name());
-  SDL_FillRect(surface, nullptr,
-               SDL_MapRGBA(surface->format, tint.r / 2, tint.g / 2, tint.b / 2, 255));
+  const Uint32 edge = SDL_MapRGBA(surface->format, tint.r / 2, tint.g / 2, tint.b / 2, 255);
+  const Uint32 solid = SDL_MapRGBA(surface->format, tint.r, tint.g, tint.b, 255);
+  // A see-through figure keeps its edge and its caption's plate solid.
+  const bool seeThrough = texture.isSeeThrough();
+  SDL_FillRect(surface, nullptr, edge);
   const int border = std::max(1, std::min(w, h) / 32);
   SDL_Rect inner{border, border, std::max(0, w - 2 * border), std::max(0, h - 2 * border)};
-  SDL_FillRect(surface, &inner, SDL_MapRGBA(surface->format, tint.r, tint.g, tint.b, 255));
-  const float points = std::clamp(static_cast<float>(std::min(w / 6, h / 3)), 6.0F, 28.0F);
-  if (TTF_Font* font = media_.font(kFallbackFont, points)) {
-    TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
-    TTF_SetFontOutline(font, 0);
-    TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
-    SDL_Surface* name = TTF_RenderUTF8_Blended_Wrapped(
-        font, texture.name().c_str(), SDL_Color{20, 20, 20, 255}, static_cast<Uint32>(w));
-    if (name) {
-      SDL_Rect at{(w - name->w) / 2, (h - name->h) / 2, name->w, name->h};
-      SDL_BlitSurface(name, nullptr, surface, &at);
-      SDL_FreeSurface(name);
+  SDL_FillRect(surface, &inner,
+               seeThrough ? SDL_MapRGBA(surface->format, tint.r, tint.g, tint.b, 90) : solid);
+
+  if (!media_.font(kFallbackFont, kSmallestCaption)) return surface;
+  const CaptionMetrics metrics{
+      [&](float points, const std::string& text) {
+        int width = 0;
+        TTF_SizeUTF8(media_.font(kFallbackFont, points), text.c_str(), &width, nullptr);
+        return static_cast<float>(width);
+      },
+      [&](float points) {
+        return static_cast<float>(TTF_FontLineSkip(media_.font(kFallbackFont, points)));
+      }};
+  const int margin = border + (std::min(w, h) < 64 ? 1 : 3);
+  const Size room(static_cast<float>(w - 2 * margin), static_cast<float>(h - 2 * margin));
+  const CaptionLayout layout = layoutCaption(texture.caption(), room, metrics);
+  TTF_Font* font = media_.font(kFallbackFont, layout.points);
+  TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
+  TTF_SetFontOutline(font, 0);
+  const int skip = TTF_FontLineSkip(font);
+  int widest = 0;
+  for (const std::string& line : layout.lines) {
+    widest = std::max(widest, static_cast<int>(metrics.width(layout.points, line)));
+  }
+  int y = (h - skip * static_cast<int>(layout.lines.size())) / 2;
+  if (seeThrough) {
+    SDL_Rect plate{(w - widest) / 2 - 3, y - 2, widest + 6,
+                   skip * static_cast<int>(layout.lines.size()) + 4};
+    SDL_FillRect(surface, &plate, solid);
+  }
+  for (const std::string& line : layout.lines) {
+    if (SDL_Surface* text =
+            TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{20, 20, 20, 255})) {
+      SDL_Rect at{(w - text->w) / 2, y, text->w, text->h};
+      SDL_BlitSurface(text, nullptr, surface, &at);
+      SDL_FreeSurface(text);
     }
+    y += skip;
   }
   return surface;
 }
 
-SDL_Texture* SdlRenderer::textureFor(const Texture& texture) {
+SdlRenderer::Handle* SdlRenderer::handleFor(const Texture& texture) {
   auto& mutableTexture = const_cast<Texture&>(texture);
   if (texture.handle && texture.freeHandle != &SdlRenderer::freeHandle) return nullptr;
   auto* handle = static_cast<Handle*>(texture.handle);
-  if (handle && handle->owner == this) return handle->texture;
+  if (handle && handle->owner == this) return handle->texture ? handle : nullptr;
   if (handle && handle->owner) {
     auto& list = handle->owner->handles_;
     list.erase(std::remove(list.begin(), list.end(), handle), list.end());
     SDL_DestroyTexture(handle->texture);
-    handle->texture = nullptr;
   }
   if (!handle) {
     handle = new Handle;
     mutableTexture.handle = handle;
     mutableTexture.freeHandle = &SdlRenderer::freeHandle;
   }
+  *handle = Handle{};
   handle->owner = this;
   handles_.push_back(handle);
 
@@ -131,47 +185,99 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& texture) {
   if (SDL_Surface* kept = media_.image(texture.name())) {
     picture = kept;
   } else {
-    if (!texture.isPlaceholder()) {
-      if (auto path = Assets::instance().find(texture.name())) picture = IMG_Load(path->c_str());
-    }
-    if (!picture) picture = placeholderPicture(texture);
+    if (!texture.path().empty()) picture = IMG_Load(texture.path().c_str());
+    if (!picture) picture = standInPicture(texture);
     ownPicture = true;
   }
   if (picture) {
     handle->texture = SDL_CreateTextureFromSurface(renderer_, picture);
+    handle->opaque = isOpaque(picture);
     if (ownPicture) SDL_FreeSurface(picture);
   }
-  if (handle->texture) SDL_SetTextureBlendMode(handle->texture, SDL_BLENDMODE_BLEND);
-  return handle->texture;
+  if (!handle->texture) return nullptr;
+  SDL_SetTextureBlendMode(handle->texture, SDL_BLENDMODE_BLEND);
+  return handle;
+}
+
+void SdlRenderer::prepare(Handle& handle, Color4 color, bool blend) {
+  if (color != handle.color) {
+    SDL_SetTextureColorMod(handle.texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(handle.texture, color.a);
+    handle.color = color;
+  }
+  const SDL_BlendMode mode = blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+  if (mode != handle.blend) {
+    SDL_SetTextureBlendMode(handle.texture, mode);
+    handle.blend = mode;
+  }
+}
+
+bool SdlRenderer::clippedAway() const {
+  return !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0);
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, const std::vector<Vertex>& vertices) {
-  if (vertices.size() < 3) return;
-  if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
-  SDL_Texture* sdlTexture = texture ? textureFor(*texture) : nullptr;
-  std::vector<SDL_Vertex> out;
-  out.reserve(vertices.size() - vertices.size() % 3);
+  if (vertices.size() < 3 || clippedAway()) return;
+  Handle* handle = texture ? handleFor(*texture) : nullptr;
+  // Triangles carry their colour, and any translucency, in their corners.
+  if (handle) {
+    prepare(*handle, Color4{255, 255, 255, 255}, true);
+  } else {
+    setDrawBlend(SDL_BLENDMODE_BLEND);
+  }
+  vertices_.clear();
   for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
     for (size_t k = i; k < i + 3; ++k) {
       const Vertex& v = vertices[k];
-      out.push_back({toPixel(v.position), toSdl(v.color), {v.uv.x, v.uv.y}});
+      vertices_.push_back({toPixel(v.position), toSdl(v.color), {v.uv.x, v.uv.y}});
     }
   }
-  SDL_RenderGeometry(renderer_, sdlTexture, out.data(), static_cast<int>(out.size()), nullptr, 0);
+  SDL_RenderGeometry(renderer_, handle ? handle->texture : nullptr, vertices_.data(),
+                     static_cast<int>(vertices_.size()), nullptr, 0);
 }
 
 void SdlRenderer::drawQuad(const Texture* texture, const Transform& world, Size size, Color4 color,
                            bool flipX, bool flipY) {
-  // uv runs down the picture, as its rows do: the quad's lower edge is v = 1.
-  const float u0 = flipX ? 1.0F : 0.0F;
-  const float u1 = 1.0F - u0;
-  const float vBottom = flipY ? 0.0F : 1.0F;
-  const float vTop = 1.0F - vBottom;
-  const Vertex lowerLeft{world.apply(Vec2(0, 0)), {u0, vBottom}, color};
-  const Vertex lowerRight{world.apply(Vec2(size.width, 0)), {u1, vBottom}, color};
-  const Vertex upperRight{world.apply(Vec2(size.width, size.height)), {u1, vTop}, color};
-  const Vertex upperLeft{world.apply(Vec2(0, size.height)), {u0, vTop}, color};
-  drawTriangles(texture, {lowerLeft, lowerRight, upperRight, lowerLeft, upperRight, upperLeft});
+  if (clippedAway()) return;
+  const Vec2 lowerLeft = world.apply(Vec2(0, 0));
+  const Vec2 lowerRight = world.apply(Vec2(size.width, 0));
+  const Vec2 upperLeft = world.apply(Vec2(0, size.height));
+  const SDL_FPoint origin = toPixel(lowerLeft);
+  const SDL_FPoint across = toPixel(lowerRight);
+  const SDL_FPoint up = toPixel(upperLeft);
+  const bool upright = std::abs(across.y - origin.y) < kUprightTolerance &&
+                       std::abs(up.x - origin.x) < kUprightTolerance;
+  if (!upright) {
+    // uv runs down the picture, as its rows do: the quad's lower edge is v = 1.
+    const float u0 = flipX ? 1.0F : 0.0F;
+    const float u1 = 1.0F - u0;
+    const float vBottom = flipY ? 0.0F : 1.0F;
+    const float vTop = 1.0F - vBottom;
+    const Vertex a{lowerLeft, {u0, vBottom}, color};
+    const Vertex b{lowerRight, {u1, vBottom}, color};
+    const Vertex c{world.apply(Vec2(size.width, size.height)), {u1, vTop}, color};
+    const Vertex d{upperLeft, {u0, vTop}, color};
+    drawTriangles(texture, {a, b, c, a, c, d});
+    return;
+  }
+  // An upright quad is a copy, which the software renderer blits rather than
+  // rasterising two triangles.
+  const SDL_FRect to{std::min(origin.x, across.x), std::min(origin.y, up.y),
+                     std::abs(across.x - origin.x), std::abs(up.y - origin.y)};
+  if (to.w <= 0 || to.h <= 0) return;
+  Handle* handle = texture ? handleFor(*texture) : nullptr;
+  if (!handle) {
+    setDrawColor(color);
+    SDL_RenderFillRectF(renderer_, &to);
+    return;
+  }
+  prepare(*handle, color, !handle->opaque || color.a != 255);
+  // The picture's top row goes to the quad's upper edge, which is up the frame unless mirrored.
+  const bool mirrorX = (across.x < origin.x) != flipX;
+  const bool mirrorY = (up.y > origin.y) != flipY;
+  const auto flip = static_cast<SDL_RendererFlip>((mirrorX ? SDL_FLIP_HORIZONTAL : 0) |
+                                                  (mirrorY ? SDL_FLIP_VERTICAL : 0));
+  SDL_RenderCopyExF(renderer_, handle->texture, nullptr, &to, 0, nullptr, flip);
 }
 
 void SdlRenderer::applyClip() {

@@ -19,7 +19,7 @@ class SdlRenderer final : public Renderer {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-  void begin(Color4 clear) override;
+  void begin(Color4 clear, Size design) override;
   void drawTriangles(const Texture* texture, const std::vector<Vertex>& vertices) override;
   void drawQuad(const Texture* texture, const Transform& world, Size size, Color4 color, bool flipX,
                 bool flipY) override;
@@ -32,8 +32,15 @@ class SdlRenderer final : public Renderer {
  private:
   static void freeHandle(void* handle);
   [[nodiscard]] SDL_FPoint toPixel(Vec2 design) const;
-  SDL_Texture* textureFor(const Texture& texture);
-  SDL_Surface* placeholderPicture(const Texture& texture);
+  // The texture's picture on this renderer, made the first time it is drawn; null when
+  // it cannot be made.
+  Handle* handleFor(const Texture& texture);
+  SDL_Surface* standInPicture(const Texture& texture);
+  // Draws with the picture's colour and blending, changing them only when they differ.
+  void prepare(Handle& handle, Color4 color, bool blend);
+  void setDrawBlend(SDL_BlendMode blend);
+  void setDrawColor(Color4 color);
+  [[nodiscard]] bool clippedAway() const;
   void applyClip();
 
   SDL_Renderer* renderer_;
@@ -43,6 +50,8 @@ class SdlRenderer final : public Renderer {
   float scaleY_ = 1;
   std::vector<SDL_Rect> clips_;
   std::vector<Handle*> handles_;
+  std::vector<SDL_Vertex> vertices_;
+  SDL_BlendMode drawBlend_ = SDL_BLENDMODE_INVALID;
 };
 
 }  // namespace engine::platform

@@ -3,14 +3,19 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <thread>
 
-#include "engine/application.h"
-#include "engine/director.h"
 #include "engine/log.h"
+#include "engine/platform/frame_pacer.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_media.h"
 #include "engine/platform/sdl_renderer.h"
@@ -20,6 +25,23 @@ namespace engine::platform {
 namespace {
 
 constexpr int kChannels = 32;
+
+// Runs `body` with the standard error stream sent nowhere.
+template <class Body>
+bool withoutErrorStream(Body body) {
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+  const bool result = body();
+  std::fflush(stderr);
+  if (saved >= 0) {
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  if (nowhere >= 0) close(nowhere);
+  return result;
+}
 
 int mixerVolume(float volume) {
   return static_cast<int>(std::clamp(volume, 0.0F, 1.0F) * MIX_MAX_VOLUME);
@@ -32,8 +54,14 @@ class MixerSink final : public AudioSink {
   ~MixerSink() override { close(); }
 
   void openDevice() {
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-      warn(std::string("no sound: ") + Mix_GetError());
+    // Without a sound device the sound libraries explain at length on the error
+    // stream; the one warning below says what matters.
+    const bool opened = withoutErrorStream([] {
+      return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+             Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    });
+    if (!opened) {
+      warn(std::string("no sound device (") + SDL_GetError() + "): the game goes on silent");
       return;
     }
     ready_ = true;
@@ -118,7 +146,6 @@ class WindowBackend final : public Backend {
   WindowBackend() = default;
   ~WindowBackend() override {
     renderer_.reset();
-    if (target_) SDL_DestroyTexture(target_);
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
     audio_.close();
@@ -129,31 +156,26 @@ class WindowBackend final : public Backend {
 
   bool open(const std::string& title, Size frame) override {
     frame_ = frame;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
       warn(std::string("no window: ") + SDL_GetError());
       return false;
     }
     sdlReady_ = true;
     const int w = static_cast<int>(frame.width);
     const int h = static_cast<int>(frame.height);
-    title_ = title;
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE);
-    if (window_) {
-      sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-    }
-    if (sdlRenderer_) {
-      // The frame is drawn into a texture of the frame's size and stretched onto
-      // the window, so a resized window keeps the exact fit and a screenshot
-      // reads the frame at its own size.
-      target_ =
-          SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    }
-    if (!target_) {
+    // The software renderer hands its frames to the window system directly, not
+    // through a second renderer that would copy each one again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (window_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!sdlRenderer_) {
       warn(std::string("no window: ") + SDL_GetError());
       return false;
     }
-    SDL_SetRenderTarget(sdlRenderer_, target_);
+    // Drawn straight into the window: a frame of its own to copy from would
+    // cost a full-screen pass every frame.
+    fitToWindow();
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, frame_, media_);
     audio_.openDevice();
     return true;
@@ -192,6 +214,7 @@ class WindowBackend final : public Backend {
           }
           break;
         case SDL_WINDOWEVENT:
+          if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitToWindow();
           if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
             minimised_ = true;
             out.push_back({EventKind::Background, {}});
@@ -213,33 +236,40 @@ class WindowBackend final : public Backend {
   Media& media() override { return media_; }
   Renderer* renderer() override { return renderer_.get(); }
 
-  void present() override {
-    if (!target_) return;
-    // The window carries the name of the game's view, which the game may set after start.
-    if (const RenderView* view = Director::instance().renderView();
-        view && view->name() != title_) {
-      title_ = view->name();
-      SDL_SetWindowTitle(window_, title_.c_str());
-    }
-    SDL_SetRenderTarget(sdlRenderer_, nullptr);
-    SDL_RenderSetClipRect(sdlRenderer_, nullptr);
-    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
-    SDL_RenderClear(sdlRenderer_);
-    SDL_RenderCopy(sdlRenderer_, target_, nullptr, nullptr);
-    SDL_RenderPresent(sdlRenderer_);
-    SDL_SetRenderTarget(sdlRenderer_, target_);
+  // Shown when the loop waits for the next frame, so a screenshot taken first
+  // still reads the frame from the window.
+  void present() override { shown_ = false; }
+
+  void waitForFrame(double interval) override {
+    if (interval != interval_) followDisplay(interval);
+    if (!shown_) SDL_RenderPresent(sdlRenderer_);
+    shown_ = true;
+    const bool vsync = pacer_.vsync();
+    const double until = pacer_.next(now(), interval);
+    // Presenting turned out not to wait for the display.
+    if (vsync && !pacer_.vsync()) SDL_RenderSetVSync(sdlRenderer_, 0);
+    const double left = until - now();
+    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
   }
 
   bool screenshot(const std::string& path) override {
-    if (!target_) return false;
-    const int w = static_cast<int>(frame_.width);
-    const int h = static_cast<int>(frame_.height);
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!shot) return false;
-    bool written = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                        shot->pixels, shot->pitch) == 0 &&
+    if (!sdlRenderer_) return false;
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(frame_.width),
+                                                       static_cast<int>(frame_.height), 32,
+                                                       SDL_PIXELFORMAT_ARGB8888);
+    // A resized window holds the frame stretched: it is read back at the frame's size.
+    const SDL_Rect all{0, 0, w, h};
+    bool written = window && shot &&
+                   SDL_RenderReadPixels(sdlRenderer_, &all, SDL_PIXELFORMAT_ARGB8888,
+                                        window->pixels, window->pitch) == 0 &&
+                   SDL_BlitScaled(window, nullptr, shot, nullptr) == 0 &&
                    IMG_SavePNG(shot, path.c_str()) == 0;
     if (!written) warn("cannot write " + path + ": " + SDL_GetError());
+    SDL_FreeSurface(window);
     SDL_FreeSurface(shot);
     return written;
   }
@@ -247,6 +277,29 @@ class WindowBackend final : public Backend {
   [[nodiscard]] Size frameSize() const override { return frame_; }
 
  private:
+  // The display's vsync paces the frames when the display refreshes at the
+  // frame rate and the renderer can wait for it; else the clock does.
+  void followDisplay(double interval) {
+    interval_ = interval;
+    SDL_DisplayMode mode{};
+    const bool sameRate =
+        interval > 0 && SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 &&
+        mode.refresh_rate > 0 && std::abs(mode.refresh_rate - 1 / interval) < 1.5;
+    const bool vsync = sameRate && SDL_RenderSetVSync(sdlRenderer_, 1) == 0;
+    if (!vsync) SDL_RenderSetVSync(sdlRenderer_, 0);
+    pacer_.start(now(), vsync);
+  }
+
+  // The frame is stretched onto the whole window, whatever its size now.
+  void fitToWindow() {
+    int w = 0;
+    int h = 0;
+    if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    SDL_RenderSetViewport(sdlRenderer_, nullptr);
+    SDL_RenderSetScale(sdlRenderer_, static_cast<float>(w) / frame_.width,
+                       static_cast<float>(h) / frame_.height);
+  }
+
   // Window pixels to frame pixels: the window may have been resized.
   [[nodiscard]] Vec2 toFrame(int x, int y) const {
     int w = 0;
@@ -258,12 +311,13 @@ class WindowBackend final : public Backend {
   }
 
   Size frame_{768, 1024};
-  std::string title_;
   bool sdlReady_ = false;
+  double interval_ = 0;
+  FramePacer pacer_;
+  bool shown_ = true;
   bool minimised_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
-  SDL_Texture* target_ = nullptr;
   SdlMedia media_;
   MixerSink audio_;
   std::unique_ptr<SdlRenderer> renderer_;

@@ -131,7 +131,7 @@ TEST(RectTest, EdgesCount) {
 
 class NullRenderer : public Renderer {
  public:
-  void begin(Color4) override {}
+  void begin(Color4, Size) override {}
   void drawTriangles(const Texture*, const std::vector<Vertex>&) override {}
   void drawQuad(const Texture*, const Transform&, Size, Color4, bool, bool) override {}
   void pushClip(const Rect&) override {}

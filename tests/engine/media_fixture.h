@@ -30,7 +30,7 @@ struct RecordingRenderer : Renderer {
   std::vector<Batch> batches;
   std::vector<Rect> clips;
 
-  void begin(Color4 /*clear*/) override { batches.clear(); }
+  void begin(Color4 /*clear*/, Size /*design*/) override { batches.clear(); }
   void drawTriangles(const Texture* texture, const std::vector<Vertex>& vertices) override {
     batches.push_back({texture, vertices});
   }

@@ -2,6 +2,7 @@
 // status and JSON Lines trace out, in the formats the checks are written against.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,9 +21,11 @@ using nlohmann::json;
 
 class BinaryTest : public testing::Test {
  protected:
-  // Runs the binary headless on `script`, with the test's own asset folder;
-  // returns its exit status.
-  int run(const std::string& script, const std::string& extra = {}) {
+  // Runs the binary headless on `script`, with the test's own asset folder
+  // unless `ownAssets` is false, when it looks for its assets where it does by
+  // itself; returns its exit status.
+  int run(const std::string& script, const std::string& extra = {}, bool ownAssets = true) {
+    if (!ownAssets) return binary_.run(script, extra, "env -u BRINLOFT_ASSETS");
     return binary_.run(script, "--assets '" + (folder_ / "assets").string() + "' " + extra);
   }
   [[nodiscard]] std::vector<json> trace() const { return binary_.trace(); }
@@ -153,6 +156,26 @@ TEST_F(BinaryTest, ScriptThatTapsDragsAndWaitsWritesTheTraceLines) {
   EXPECT_EQ(lines.back(), (json{{"ev", "end"}, {"t", lines.back()["t"]}}));
   // 1 s, tap 2 frames, drag 1 + 12 + 1, down, move, up, 0.5 s: 109 frames.
   EXPECT_DOUBLE_EQ(lines.back()["t"].get<double>(), 109.0 / 60);
+}
+
+// Every node of a dump, depth first.
+void collectNodes(const json& node, std::vector<json>& out) {
+  out.push_back(node);
+  for (const json& child : node.at("children")) collectNodes(child, out);
+}
+
+TEST_F(BinaryTest, RunFromTheBuildFolderItFindsTheRepositorysStandInSizes) {
+  ASSERT_EQ(run("wait 0.1\ndump\n", "", false), 0) << errors();
+  std::vector<json> nodes;
+  for (const json& line : trace()) {
+    if (line["ev"] == "dump") collectNodes(line["root"], nodes);
+  }
+  const auto background = std::find_if(nodes.begin(), nodes.end(), [](const json& node) {
+    return node.value("file", "") == "KVT_010622_LSBG.png";
+  });
+  ASSERT_NE(background, nodes.end());
+  EXPECT_EQ((*background)["box"]["w"], 768) << "the size the repository's table gives";
+  EXPECT_EQ((*background)["box"]["h"], 1024);
 }
 
 TEST_F(BinaryTest, BadInputStopsWithStatusTwoAndSaysWhere) {

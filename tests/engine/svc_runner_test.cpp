@@ -317,7 +317,7 @@ class ScriptedWindow : public platform::Backend {
     return true;
   }
   [[nodiscard]] bool headless() const override { return false; }
-  // Each frame reads the clock twice (its start, then to pace itself).
+  // Each frame reads the clock once, at its start.
   double now() override {
     if (clock_.size() > 1) {
       last_ = clock_.front();
@@ -337,10 +337,12 @@ class ScriptedWindow : public platform::Backend {
   platform::Media& media() override { return silent_; }
   Renderer* renderer() override { return nullptr; }
   void present() override {}
+  void waitForFrame(double interval) override { waits.push_back(interval); }
   bool screenshot(const std::string&) override { return false; }
   [[nodiscard]] Size frameSize() const override { return frame_; }
 
   std::deque<platform::Event> events;
+  std::vector<double> waits;
 
  private:
   std::deque<double> clock_;
@@ -352,14 +354,15 @@ class ScriptedWindow : public platform::Backend {
 TEST_F(RunnerTest, WindowFramesMeasureTheirTimeClampedAndRestartAtZero) {
   // Frame starts at 10 (the first: dt 0), 10.02, 13 (clamped to 0.1), 12 (back: 0),
   // a background frame, then 20 after it (dt 0 again) and 20.05.
-  auto window = std::make_unique<ScriptedWindow>(
-      std::deque<double>{10, 10, 10.02, 10.02, 13, 13, 12, 12, 15, 15, 20, 20, 20.05, 20.05});
+  auto window =
+      std::make_unique<ScriptedWindow>(std::deque<double>{10, 10.02, 13, 12, 15, 20, 20.05});
   auto* raw = window.get();
   Session session(headless(), std::move(window));
   BoardApp app;
   session.launch(app);
   session.frames(4);
   EXPECT_NEAR(Director::instance().time(), 0.12, 1e-9);
+  EXPECT_EQ(raw->waits, std::vector<double>(4, 1.0 / 60)) << "each frame waits out its interval";
 
   raw->events = {{platform::EventKind::Background, {}}, {platform::EventKind::Foreground, {}}};
   session.frames(3);
@@ -390,6 +393,10 @@ TEST(RunnerOptions, ParsesEveryOptionAndRejectsBadOnes) {
   EXPECT_EQ(options->java, (std::vector<std::pair<std::string, std::string>>{
                                {"isIconLoaded", "YES"}, {"bannerHeight", ""}}));
   EXPECT_TRUE(options->help);
+
+  const auto shortHelp = parseOptions({"-h"}, error);
+  ASSERT_TRUE(shortHelp) << error;
+  EXPECT_TRUE(shortHelp->help);
 
   const auto defaults = parseOptions({}, error);
   ASSERT_TRUE(defaults);

@@ -49,6 +49,7 @@ TEST_F(TextureCacheTest, MissingPicturesTakeTheirTableSizeAndWarnOncePerName) {
   EXPECT_EQ(tall->contentSize(), Size(40, 500));
   EXPECT_EQ(plain->contentSize(), Size(64, 64));
   EXPECT_TRUE(plain->texture()->isPlaceholder());
+  EXPECT_EQ(wide->texture()->caption(), "KVT Wide Board") << "a stand-in shows its name";
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 3) << errors;
 
   plain->setTexture("KVT Wide Board.png");

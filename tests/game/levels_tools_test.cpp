@@ -7,6 +7,8 @@
 #include "engine/progress_timer.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "levels/afternoon/arm_treatment.h"
+#include "levels/afternoon/leg_treatment.h"
 #include "levels/level_scene.h"
 #include "levels/level_tools.h"
 #include "shell/gen.h"
@@ -253,10 +255,10 @@ TEST_F(LevelToolsTest, RubCountsMovesUpToItsThresholdForEachMeasure) {
       {"overlay falling to 10", kOverlayRub, 255, levels::kOverlayCleared, false, 123, 9, 98.4F},
       {"overlay rising to 250", kOverlayRub, 0, levels::kOverlayFilled, true, 125, 250, 100},
       {"amount rising to 0.9", kAmountRub, 255, levels::kAmountRubbed, true, 181, 0.905F, 92.31F},
-      {"cream falling to 120", levels::view11::kCreamRub, 255, levels::view11::kCreamRubbed, false,
-       68, 119, 54.4F},
-      {"blood falling to 100", levels::view11::kBloodRub, 255, levels::view11::kBloodRubbed, false,
-       78, 99, 93.6F},
+      {"cream falling to 120", LegTreatment::kCreamRub, 255, LegTreatment::kCreamRubbed, false, 68,
+       119, 54.4F},
+      {"blood falling to 100", ArmTreatment::kBloodRub, 255, ArmTreatment::kBloodRubbed, false, 78,
+       99, 93.6F},
   };
   auto& scene = *dynamic_cast<levels::LevelScene*>(layer());
   for (const Case& c : cases) {

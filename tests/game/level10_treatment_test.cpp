@@ -19,7 +19,7 @@ using engine::Vec2;
 
 constexpr Vec2 kParked{100000, 100000};
 
-class TreatmentTest : public LevelFixture {
+class Level10TreatmentTest : public LevelFixture {
  protected:
   void SetUp() override {
     LevelFixture::SetUp();
@@ -182,7 +182,7 @@ class TreatmentTest : public LevelFixture {
   }
 };
 
-TEST_F(TreatmentTest, LegTreatmentPlaysToTheRideHome) {
+TEST_F(Level10TreatmentTest, LegTreatmentPlaysToTheRideHome) {
   openTreatment(2);
   auto* cut = node("KVT_010622_V11S2ZCut.png");
   auto* cream = node("KVT_010622_V11S2UTool3Cream.png");
@@ -252,7 +252,7 @@ TEST_F(TreatmentTest, LegTreatmentPlaysToTheRideHome) {
   EXPECT_EQ(plays("ZoomOut1.mp3"), 1U);
 }
 
-TEST_F(TreatmentTest, TheFingerProbeFollowsTheFingerOfToolsThatDropByTheirOwnBox) {
+TEST_F(Level10TreatmentTest, TheFingerProbeFollowsTheFingerOfToolsThatDropByTheirOwnBox) {
   struct Case {
     const char* name;
     int surgery;
@@ -289,7 +289,7 @@ TEST_F(TreatmentTest, TheFingerProbeFollowsTheFingerOfToolsThatDropByTheirOwnBox
   }
 }
 
-TEST_F(TreatmentTest, LegReleasesSendToolsBackAndKeepTheRub) {
+TEST_F(Level10TreatmentTest, LegReleasesSendToolsBackAndKeepTheRub) {
   openTreatment(2);
   auto* zoomTool = node("KVT_010622_V11S2UTool1.png");
   auto* picture = node("KVT_010622_V11S2PTool1.png");
@@ -329,7 +329,7 @@ TEST_F(TreatmentTest, LegReleasesSendToolsBackAndKeepTheRub) {
   EXPECT_EQ(audio("play", "KVT_010622_CMNCottongRubSFX.mp3").size(), 2U);
 }
 
-TEST_F(TreatmentTest, ArmTreatmentPlaysToTheRideHome) {
+TEST_F(Level10TreatmentTest, ArmTreatmentPlaysToTheRideHome) {
   openTreatment(1);
   auto* blood = node("KVT_010622_V11Z1S1Blood.png");
   auto* stain = node("KVT_010622_V11S2UTool2.png");
@@ -371,7 +371,7 @@ TEST_F(TreatmentTest, ArmTreatmentPlaysToTheRideHome) {
   expectHospitalEnd(last + 2.2);
 }
 
-TEST_F(TreatmentTest, XRayWindowFollowsTheScanner) {
+TEST_F(Level10TreatmentTest, XRayWindowFollowsTheScanner) {
   openTreatment(1);
   auto* window =
       dynamic_cast<engine::ClippingNode*>(node("KVT_010622_V11S1Z1UTool3BoneImg.png")->parent());
@@ -410,7 +410,7 @@ TEST_F(TreatmentTest, XRayWindowFollowsTheScanner) {
   EXPECT_EQ(plays("KVT_010622_CMNDetectSnd.mp3"), 1U);
 }
 
-TEST_F(TreatmentTest, NeedleStitchesOnFromWhereItStopped) {
+TEST_F(Level10TreatmentTest, NeedleStitchesOnFromWhereItStopped) {
   openTreatment(1);
   playArmUntil(16);
   auto* needle = node("KVT_010622_V11S1Z1UTool9.png");
@@ -461,7 +461,7 @@ TEST_F(TreatmentTest, NeedleStitchesOnFromWhereItStopped) {
   EXPECT_EQ(plays("KVT_010622_CMNStitchSnd.mp3"), 8U);
 }
 
-TEST_F(TreatmentTest, PlasterToolLeavesTheRollAndComesBackWet) {
+TEST_F(Level10TreatmentTest, PlasterToolLeavesTheRollAndComesBackWet) {
   openTreatment(1);
   playArmUntil(21);
   auto* roll = node("KVT_010622_V11Z1S1PTool10.png", 2);

@@ -30,7 +30,7 @@ constexpr Vec2 kBelowSlide{237, 369};
 constexpr Vec2 kBelowTrampoline{595, 375};
 constexpr Vec2 kParked{100000, 100000};
 
-class Level10Test : public LevelFixture {
+class Level10PlaygroundTest : public LevelFixture {
  protected:
   void SetUp() override {
     LevelFixture::SetUp();
@@ -59,7 +59,7 @@ class Level10Test : public LevelFixture {
   }
 };
 
-TEST_F(Level10Test, ChildOnSlideOrTrampolineGoesToHospital) {
+TEST_F(Level10PlaygroundTest, ChildOnSlideOrTrampolineGoesToHospital) {
   struct Case {
     const char* name;
     Vec2 drop;
@@ -134,7 +134,7 @@ TEST_F(Level10Test, ChildOnSlideOrTrampolineGoesToHospital) {
   }
 }
 
-TEST_F(Level10Test, ChildReleasedShortOfBothGlidesHomeAndIsArmedAgain) {
+TEST_F(Level10PlaygroundTest, ChildReleasedShortOfBothGlidesHomeAndIsArmedAgain) {
   openArmed();
   down(centreOf(standing()));
   move({400, 150});

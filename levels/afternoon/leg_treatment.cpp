@@ -1,23 +1,30 @@
 // Level 10's leg treatment on the chair: the zoom tool opens the leg close-up,
 // the towel wipes the cut, the dropper puts cream on it, the finger rubs the
 // cream in and the bandage goes on; the tools come on a tray from the left.
+#include "levels/afternoon/leg_treatment.h"
+
 #include <array>
 #include <string>
 
 #include "engine/actions.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
-#include "levels/afternoon/view11.h"
 #include "shell/child.h"
 #include "shell/feedback.h"
 #include "shell/gen.h"
 
 namespace act = engine::act;
-namespace view11 = levels::view11;
 
 using engine::Vec2;
 
 namespace {
+
+constexpr levels::Slide kLegTray{.distance = 500, .side = levels::Side::Left};
+// The slide out that leaves without the pause.
+constexpr levels::Slide kLegTrayAtOnce{.distance = 500, .side = levels::Side::Left, .outWait = 0};
+constexpr levels::RubRate kRub{.bar = 0.8, .overlay = 2};
+constexpr Vec2 kZoomProbe{-90, 60};
+constexpr double kFingerRubReArm = 0.1;
 
 constexpr Vec2 kCentre{384, 512};
 constexpr Vec2 kLegCutSpot{384, 554};
@@ -28,11 +35,13 @@ constexpr std::array<Vec2, 4> kTrayPlaces{{{237, 100}, {267, 118}, {265, 181}, {
 constexpr Vec2 kLegBox{472, 294};
 constexpr float kZoomToolTurn = 25;
 constexpr levels::Slide kTrayInQuiet{
-    .distance = view11::kLegTray.distance, .side = levels::Side::Left, .sound = false};
+    .distance = kLegTray.distance, .side = levels::Side::Left, .sound = false};
 
 }  // namespace
 
-void View11::buildLegWard() {
+LegTreatment::LegTreatment() : View11(levels::subSceneRow(kLevel, 0, 0.51, true)) {}
+
+void LegTreatment::buildSubScene() {
   addBackground("KVT_010622_V11S2BG.png");
   Gen.GetSprite(this, 1, "KVT_010622_V11S2Chair.png", kCentre);
   child_ = shell::child::create(this, shell::child::scene::kView11Leg);
@@ -50,36 +59,33 @@ void View11::buildLegWard() {
   Gen.GetSprite(zoom, 1, "KVT_010622_V11S2ZMeg.png", kCentre);
 
   tray_ = Gen.GetSprite(this, 1, "KVT_010622_V11S2Tray.png", {-267, 9});
-  for (size_t k = 0; k < legTrayPictures_.size(); ++k) {
-    legTrayPictures_[k] = Gen.GetSprite(
+  for (size_t k = 0; k < trayPictures_.size(); ++k) {
+    trayPictures_[k] = Gen.GetSprite(
         tray_, 1, "KVT_010622_V11S2PTool" + std::to_string(k + 1) + ".png", kTrayPictureMade);
-    legTrayPictures_[k]->setPosition(kTrayPlaces[k]);
-    legTrayPictures_[k]->setVisible(false);
+    trayPictures_[k]->setPosition(kTrayPlaces[k]);
+    trayPictures_[k]->setVisible(false);
   }
-  legTrayPictures_[0]->setVisible(true);
+  trayPictures_[0]->setVisible(true);
 
   auto* zoomTool = levels::makeInHandCopy(this, "KVT_010622_V11S2UTool1.png");
   zoomTool->setAnchorPoint({0.82F, 0.35F});
-  zoomTool_ = {.rest = legTrayPictures_[0], .copy = zoomTool};
-  towel_ = {.rest = legTrayPictures_[1],
+  zoomTool_ = {.rest = trayPictures_[0], .copy = zoomTool};
+  towel_ = {.rest = trayPictures_[1],
             .copy = Gen.GetSprite(this, 1, "KVT_010622_V11S2UTool21.png", levels::kParked, 2)};
   towelStain_ = Gen.GetSprite(this, 1, "KVT_010622_V11S2UTool2.png", levels::kParked, 2, 0);
   auto* dropper = Gen.GetSprite(this, 1, "KVT_010622_V11S2UTool3.png", levels::kParked, 2);
-  dropper_ = {.rest = legTrayPictures_[2], .copy = dropper};
+  dropper_ = {.rest = trayPictures_[2], .copy = dropper};
   drop_ = Gen.GetSprite(dropper, 1, "KVT_010622_V11S2UTool3Drop.png", {196, 351});
   drop_->setRotation(-90);
   drop_->setVisible(false);
-  bandage_ = {.rest = legTrayPictures_[3],
+  bandage_ = {.rest = trayPictures_[3],
               .copy = Gen.GetSprite(this, 1, "KVT_010622_V11S2UTool4.png", levels::kParked, 2)};
 
-  levels::slideIn(tray_, view11::kLegTray);
+  levels::slideIn(tray_, kLegTray);
 }
 
-void View11::legAllTouchSet() {
+void LegTreatment::AllTouchSet() {
   switch (StepNo) {
-    case 0:
-      levels::armDrag(*this, zoomTool_, 254, targetBox_, kLegBox);
-      break;
     case 1:
       armTool(towel_, kLegBox, legCut_->position());
       break;
@@ -98,74 +104,87 @@ void View11::legAllTouchSet() {
       armTool(bandage_, kLegBox, legCut_->position());
       break;
     default:
+      levels::armDragStep(*this, drags_, StepNo);
       break;
   }
 }
 
-void View11::legTouchBegan(Vec2 point) {
-  if (levels::pickUp(*this, zoomTool_, point, 254)) {
-    zoomTool_.copy->setRotation(kZoomToolTurn);
-    return;
-  }
+void LegTreatment::buildDragSteps() {
+  drags_ = {{
+      {.step = 0,
+       .tool = &zoomTool_,
+       .picked = [this] { zoomTool_.copy->setRotation(kZoomToolTurn); },
+       .target = targetBox_,
+       .at = kLegBox,
+       .probe = probe_,
+       .probeOffset = kZoomProbe,
+       .dropped = [this] { zoomIn(); },
+       .missed = [this] { zoomTool_.copy->runAction(act::rotateTo(0.3, 0)); }},
+      // The finger probe trails the dropper while its own box meets the cut.
+      {.step = 2,
+       .tool = &dropper_,
+       .target = smallCut_,
+       .probe = probe_,
+       .by = levels::DropBy::Tool,
+       .dropped = [this] { dropCream(); }},
+      {.step = 4,
+       .tool = &bandage_,
+       .target = legBandage_,
+       .probe = probe_,
+       .dropped = [this] { bandage(); }},
+  }};
+}
+
+void LegTreatment::stepTouchBegan(Vec2 point) {
   if (levels::pickUp(*this, towel_, point, 254)) {
     towelStain_->setPosition(towel_.copy->position());
     return;
   }
-  if (levels::pickUp(*this, dropper_, point, 254)) return;
-  levels::pickUp(*this, bandage_, point, 254);
+  levels::dragStepBegan(*this, drags_, StepNo, point);
 }
 
-void View11::legTouchMoved(Vec2 point) {
-  if (levels::dragTo(*this, zoomTool_, point, targetBox_, probe_, view11::kZoomProbe)) {
-    zoomIn();
-  } else if (levels::follow(*this, towel_, point, probe_)) {
+void LegTreatment::stepTouchMoved(Vec2 point) {
+  if (levels::follow(*this, towel_, point, probe_)) {
     towelStain_->setPosition(towel_.copy->position());
     const levels::RubStep cutRub{
         .sound = "KVT_010622_CMNTowelRubSnd.mp3",
-        .barStep = view11::kRub.bar,
-        .overlays = {{legCut_, -view11::kRub.overlay, 0}, {towelStain_, view11::kRub.overlay, 255}},
+        .barStep = kRub.bar,
+        .overlays = {{legCut_, -kRub.overlay, 0}, {towelStain_, kRub.overlay, 255}},
     };
     if (levels::rub(*this, rubbing_, cutRub, towel_.dragging, probe_, legCut_) ==
         levels::Rubbed::Done) {
       legWiped();
     }
-  } else if (levels::dragTo(*this, dropper_, point, smallCut_, probe_, {}, levels::DropBy::Tool)) {
-    dropCream();
   } else if (levels::fingerFollow(*this, rubbing_, point, probe_)) {
     const levels::RubStep creamRub{
         .sound = "KVT_010622_CMNCottongRubSFX.mp3",
-        .barStep = view11::kCreamRub.bar,
+        .barStep = kCreamRub.bar,
         // The cream keeps what the last counted move left it.
-        .overlays = {{cream_, -view11::kCreamRub.overlay, {}}},
-        .threshold = view11::kCreamRubbed,
+        .overlays = {{cream_, -kCreamRub.overlay, {}}},
+        .threshold = kCreamRubbed,
     };
     if (levels::rub(*this, rubbing_, creamRub, rubbing_.finger, probe_, cream_) ==
         levels::Rubbed::Done) {
       creamRubbedIn();
     }
-  } else if (levels::dragTo(*this, bandage_, point, legBandage_, probe_)) {
-    bandage();
+  } else {
+    levels::dragStepMoved(*this, drags_, StepNo, point);
   }
 }
 
-void View11::legTouchEnded(Vec2) {
-  if (levels::missedDrop(*this, zoomTool_, levels::kToolReArm)) {
-    zoomTool_.copy->runAction(act::rotateTo(0.3, 0));
-    return;
-  }
+void LegTreatment::stepTouchEnded(Vec2) {
   if (levels::missedDrop(*this, towel_, levels::kToolReArm, &rubbing_)) {
-    stainHome();
+    stainHome(towel_, towelStain_);
     return;
   }
-  if (levels::missedDrop(*this, dropper_, levels::kToolReArm)) return;
-  if (levels::missedFingerRub(*this, rubbing_, probe_, view11::kFingerRubReArm)) return;
-  levels::missedDrop(*this, bandage_, levels::kToolReArm);
+  if (levels::missedFingerRub(*this, rubbing_, probe_, kFingerRubReArm)) return;
+  levels::dragStepEnded(*this, drags_);
 }
 
-void View11::zoomIn() {
-  levels::slideOut(tray_, view11::kLegTrayAtOnce, [this] {
-    legTrayPictures_[0]->setVisible(false);
-    legTrayPictures_[1]->setVisible(true);
+void LegTreatment::zoomIn() {
+  levels::slideOut(tray_, kLegTrayAtOnce, [this] {
+    trayPictures_[0]->setVisible(false);
+    trayPictures_[1]->setVisible(true);
     // Drawn above the open close-up from now on.
     tray_->setLocalZOrder(1);
   });
@@ -174,28 +193,21 @@ void View11::zoomIn() {
                                             levels::openCloseUp(closeUp_, [this] {
                                               zoomTool_.copy->setPosition(levels::kParked);
                                               levels::barDown(rubbing_, true);
-                                              levels::slideIn(tray_, view11::kLegTray);
-                                              StepNo = 1;
-                                              scheduleAllTouchSet(0.51);
+                                              levels::slideIn(tray_, kLegTray);
+                                              nextStep(1, 0.51);
                                             });
                                           })));
 }
 
-void View11::legWiped() {
-  stainHome();
+void LegTreatment::legWiped() {
+  stainHome(towel_, towelStain_);
   towel_.copy->runAction(levels::goHome(towel_, [this] {
-    levels::slideOut(tray_, view11::kLegTray, [this] {
-      legTrayPictures_[1]->setVisible(false);
-      legTrayPictures_[2]->setVisible(true);
-      levels::slideIn(tray_, view11::kLegTray, 0.2, [this] {
-        StepNo = 2;
-        scheduleAllTouchSet(0.1);
-      });
-    });
+    swapTrayPicture(tray_, kLegTray, trayPictures_[1], trayPictures_[2],
+                    [this] { nextStep(2, 0.1); });
   }));
 }
 
-void View11::dropCream() {
+void LegTreatment::dropCream() {
   auto* dropper = static_cast<engine::Sprite*>(dropper_.copy);
   dropper->runAction(act::sequence(
       act::moveTo(0.5, {236, 712}), act::rotateTo(0.3, 90), act::callFunc([this, dropper] {
@@ -214,29 +226,27 @@ void View11::dropCream() {
       act::rotateTo(0.3, 0), levels::goHome(dropper_, [this] {
         levels::barDown(rubbing_);
         // The tray stays out while the finger rubs the cream in.
-        levels::slideOut(tray_, view11::kLegTray, [this] {
-          legTrayPictures_[2]->setVisible(false);
-          legTrayPictures_[3]->setVisible(true);
-          StepNo = 3;
-          scheduleAllTouchSet(0.1);
+        levels::slideOut(tray_, kLegTray, [this] {
+          trayPictures_[2]->setVisible(false);
+          trayPictures_[3]->setVisible(true);
+          nextStep(3, 0.1);
         });
       })));
 }
 
-void View11::creamRubbedIn() {
+void LegTreatment::creamRubbedIn() {
   // This bar goes up with the entry sound, played beside its own rise.
   rubbing_.barBack->runAction(
       act::sequence(act::delay(0.2), act::callFunc([] { shell::playFeedback("entry_sfx.mp3"); })));
   probe_->setPosition(levels::kParked);
   levels::slideIn(tray_, kTrayInQuiet);
-  StepNo = 4;
-  scheduleAllTouchSet(0.51);
+  nextStep(4, 0.51);
 }
 
-void View11::bandage() {
+void LegTreatment::bandage() {
   // It leaves with the easing that others come in with, and silently.
-  tray_->runAction(act::sequence(
-      act::delay(0.2), act::easeBackOut(act::moveBy(0.5, {-view11::kLegTray.distance, 0}))));
+  tray_->runAction(
+      act::sequence(act::delay(0.2), act::easeBackOut(act::moveBy(0.5, {-kLegTray.distance, 0}))));
   bandage_.copy->runAction(act::sequence(
       act::moveTo(0.5, legBandage_->position()), act::place(levels::kParked), act::callFunc([this] {
         levels::playObjectSound("KVT_010622_CMNBandageSnd.mp3");

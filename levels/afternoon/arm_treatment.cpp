@@ -1,6 +1,8 @@
-// Level 10's arm treatment on the hospital bed: the ward and its tool set, the
-// arming of steps 5 to 22, the touch handlers, and the work of steps 5 to 13,
-// from the tap that opens the arm close-up to the new bone in the bone pop-up.
+// Level 10's arm treatment: the ward and its tool set, the arming of steps 5
+// to 22, the touch handlers, and the work of each step, from the tap that
+// opens the arm close-up to the end that shows the elbow plaster and closes it.
+#include "levels/afternoon/arm_treatment.h"
+
 #include <array>
 #include <functional>
 #include <string>
@@ -13,12 +15,10 @@
 #include "engine/progress_timer.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
-#include "levels/afternoon/view11.h"
 #include "shell/child.h"
 #include "shell/gen.h"
 
 namespace act = engine::act;
-namespace view11 = levels::view11;
 
 using engine::Vec2;
 
@@ -26,6 +26,13 @@ namespace {
 
 // The finger probe trails most tools while their own box meets the target.
 constexpr auto kOwnBox = levels::DropBy::Tool;
+
+constexpr levels::Slide kArmTray{.distance = 800};
+// The slides out that leave without the pause, and the bowl that comes and
+// goes beside the roll without a sound.
+constexpr levels::Slide kArmTrayAtOnce{.distance = 800, .outWait = 0};
+constexpr levels::Slide kBowlSlide{.distance = 800, .sound = false};
+
 constexpr Vec2 kCentre{384, 512};
 constexpr Vec2 kBloodSpot{543, 441};
 constexpr Vec2 kCutLineSpot{430, 534};
@@ -78,9 +85,51 @@ void armTap(levels::LevelScene& scene, engine::Node* targetBox, engine::Node* no
   scene.tapHint(node->position());
 }
 
+// Where the closing steps show their reward.
+constexpr Vec2 kDressedSpot{488, 495};
+constexpr Vec2 kCottonSpot{430, 534};
+constexpr Vec2 kNeedleAtWork{380, 233};
+constexpr float kNeedleTurn = 50;
+constexpr Vec2 kPlasterAtWork{529, 682};
+constexpr float kPlasterTurn = 20;
+constexpr Vec2 kBowlWater{605, 196};
+
+// A tool's way after a tap: to the first place, then to the second, turning on
+// the way when it says so.
+struct ToolWay {
+  Vec2 first;
+  Vec2 second;
+  bool turns = false;
+};
+// The needle's after stitches 1 to 7, 0.3 s and 0.2 s; the fourth turns it.
+constexpr std::array<ToolWay, 7> kNeedleWays{{
+    {{373, 257}, {418, 251}},
+    {{413, 272}, {464, 268}},
+    {{458, 293}, {514, 296}},
+    {{504, 313}, {629, 382}, true},
+    {{608, 407}, {667, 423}},
+    {{648, 439}, {691, 464}},
+    {{669, 481}, {714, 520}},
+}};
+constexpr float kNeedleLaterTurn = 20;
+constexpr Vec2 kLastStitch{690, 539};
+constexpr int kStitches = 8;
+
+// The plaster tool's after patches 1 to 3, 0.5 s each; the second turns it.
+constexpr std::array<ToolWay, 3> kPlasterWays{{
+    {{256, 760}, {483, 550}},
+    {{221, 651}, {423, 444}, true},
+    {{168, 594}, {267, 396}},
+}};
+constexpr float kPlasterLaterTurn = 40;
+constexpr Vec2 kLastPatch{66, 565};
+constexpr int kPatches = 4;
+
 }  // namespace
 
-void View11::buildArmWard() {
+ArmTreatment::ArmTreatment() : View11(levels::subSceneRow(kLevel, 5, 0.51, true)) {}
+
+void ArmTreatment::buildSubScene() {
   addBackground("KVT_010622_V11S1BG.png");
   Gen.GetSprite(this, 1, "KVT_010622_V11S1LightShd.png", kCentre);
   bed_ = Gen.GetSprite(this, 1, "KVT_010622_V11S1BedB.png", {389, 328});
@@ -189,7 +238,7 @@ void View11::buildArmWard() {
   Gen.GetSprite(xRayWindow_, 1, "KVT_010622_V11S1Z1UTool3BoneImg.png", kCentre);
 }
 
-void View11::armAllTouchSet() {
+void ArmTreatment::AllTouchSet() {
   switch (StepNo) {
     case 5:
       levels::placeTargetBox(targetBox_, kArmTapBox, 6, 8);
@@ -198,9 +247,6 @@ void View11::armAllTouchSet() {
       break;
     case 6:
       armTool(towel_, kTowelBox, kBloodSpot);
-      break;
-    case 7:
-      levels::armDrag(*this, syringe_, 254, targetBox_, kWorkBox);
       break;
     case 8:
       targetBox_->setPosition(kScanBox);
@@ -216,51 +262,97 @@ void View11::armAllTouchSet() {
     case 11:
       armTool(plucker_, kWorkBox, kCutLineSpot);
       break;
-    case 12:
-      levels::armDrag(*this, boneTool1_, 254, targetBox_, kPopupBox);
-      break;
-    case 13:
-      levels::armDrag(*this, boneTool2_, 254, targetBox_, kPopupBox);
-      break;
     case 14:
       armTap(*this, targetBox_, plucker_.copy, 254);
-      break;
-    case 15:
-      levels::armDrag(*this, needle_, 254, targetBox_, kDressingBox);
       break;
     case 16:
       armTap(*this, targetBox_, needle_.copy, 254);
       break;
-    case 17:
-      levels::armDrag(*this, creamTube_, 254, targetBox_, kDressingBox);
-      break;
-    case 18:
-      levels::armDrag(*this, cottonTool_, 254, targetBox_, kDressingBox);
-      break;
-    case 19:
-      levels::armDrag(*this, plaster_, 254, targetBox_, kDressingBox);
-      break;
     case 20:
       armTap(*this, targetBox_, plaster_.copy, 254);
-      break;
-    case 21:
-      levels::armDrag(*this, plasterFromRoll_, 254, targetBox_, kBowlBox);
       break;
     case 22:
       armTap(*this, targetBox_, plaster_.copy, 252);
       break;
     default:
+      levels::armDragStep(*this, drags_, StepNo);
       break;
   }
 }
 
-void View11::armTool(const levels::DragTool& tool, Vec2 box, Vec2 hintTo) {
-  levels::placeTargetBox(targetBox_, box);
-  tool.rest->setOpacity(254);
-  dragHint(levels::homeOf(tool), hintTo);
+void ArmTreatment::buildDragSteps() {
+  drags_ = {{
+      {.step = 7,
+       .tool = &syringe_,
+       .target = targetBox_,
+       .at = kWorkBox,
+       .probe = probe_,
+       .by = kOwnBox,
+       .dropped = [this] { inject(); }},
+      {.step = 9,
+       .tool = &marker_,
+       .target = cutLine_,
+       .probe = probe_,
+       .by = kOwnBox,
+       .dropped = [this] { drawCutLine(); }},
+      {.step = 10,
+       .tool = &scalpel_,
+       .target = cutLine_,
+       .probe = probe_,
+       .by = kOwnBox,
+       .dropped = [this] { cutOpen(); }},
+      {.step = 11,
+       .tool = &plucker_,
+       .target = cutPicture_,
+       .probe = probe_,
+       .by = kOwnBox,
+       .dropped = [this] { openCut(); }},
+      {.step = 12,
+       .tool = &boneTool1_,
+       .target = targetBox_,
+       .at = kPopupBox,
+       .probe = probe_,
+       .by = kOwnBox,
+       .dropped = [this] { takeBoneOut(); }},
+      {.step = 13,
+       .tool = &boneTool2_,
+       .target = targetBox_,
+       .at = kPopupBox,
+       .probe = probe_,
+       .by = kOwnBox,
+       .dropped = [this] { putBoneIn(); }},
+      {.step = 15,
+       .tool = &needle_,
+       .target = targetBox_,
+       .at = kDressingBox,
+       .probe = probe_,
+       .by = kOwnBox,
+       .dropped = [this] { placeNeedle(); }},
+      {.step = 17,
+       .tool = &creamTube_,
+       .target = targetBox_,
+       .at = kDressingBox,
+       .dropped = [this] { creamArm(); }},
+      {.step = 18,
+       .tool = &cottonTool_,
+       .target = targetBox_,
+       .at = kDressingBox,
+       .dropped = [this] { dabCotton(); }},
+      {.step = 19,
+       .tool = &plaster_,
+       .target = targetBox_,
+       .at = kDressingBox,
+       .dropped = [this] { placePlaster(); }},
+      {.step = 21,
+       .tool = &plasterFromRoll_,
+       .picked = [this] { plasterFromRoll_.copy->setRotation(0); },
+       .target = targetBox_,
+       .at = kBowlBox,
+       .dropped = [this] { wetRoll(); }},
+  }};
 }
 
-void View11::armTouchBegan(Vec2 point) {
+void ArmTreatment::stepTouchBegan(Vec2 point) {
   if (armedAt(targetBox_, point, 254)) {
     accept(targetBox_);
     openArm();
@@ -270,16 +362,8 @@ void View11::armTouchBegan(Vec2 point) {
     towelStain_->setPosition(towel_.copy->position());
     return;
   }
-  for (levels::DragTool* tool : {&syringe_, &scanner_, &marker_, &scalpel_, &plucker_, &needle_,
-                                 &creamTube_, &cottonTool_, &plaster_}) {
-    if (levels::pickUp(*this, *tool, point, 254)) return;
-  }
-  if (levels::pickUp(*this, plasterFromRoll_, point, 254)) {
-    plasterFromRoll_.copy->setRotation(0);
-    return;
-  }
-  if (levels::pickUp(*this, boneTool1_, point, 254)) return;
-  if (levels::pickUp(*this, boneTool2_, point, 254)) return;
+  if (levels::pickUp(*this, scanner_, point, 254)) return;
+  if (levels::dragStepBegan(*this, drags_, StepNo, point)) return;
   if (armedAt(plucker_.copy, point, 254)) {
     accept(plucker_.copy);
     closeCut();
@@ -295,99 +379,58 @@ void View11::armTouchBegan(Vec2 point) {
   }
 }
 
-void View11::armTouchMoved(Vec2 point) {
+void ArmTreatment::stepTouchMoved(Vec2 point) {
   if (levels::follow(*this, towel_, point, probe_)) {
     towelStain_->setPosition(towel_.copy->position());
     const levels::RubStep bloodRub{
         .sound = "KVT_010622_CMNTowelRubSnd.mp3",
-        .barStep = view11::kBloodRub.bar,
+        .barStep = kBloodRub.bar,
         // Both keep what the last counted move left them.
-        .overlays = {{blood_, -view11::kBloodRub.overlay, {}},
-                     {towelStain_, view11::kBloodRub.overlay, {}}},
-        .threshold = view11::kBloodRubbed,
+        .overlays = {{blood_, -kBloodRub.overlay, {}}, {towelStain_, kBloodRub.overlay, {}}},
+        .threshold = kBloodRubbed,
     };
     if (levels::rub(*this, rubbing_, bloodRub, towel_.dragging, probe_, blood_) ==
         levels::Rubbed::Done) {
       bloodWiped();
     }
-  } else if (levels::dragTo(*this, syringe_, point, targetBox_, probe_, {}, kOwnBox)) {
-    inject();
   } else if (levels::follow(*this, scanner_, point, probe_)) {
     scan(point);
-  } else if (levels::dragTo(*this, marker_, point, cutLine_, probe_, {}, kOwnBox)) {
-    drawCutLine();
-  } else if (levels::dragTo(*this, scalpel_, point, cutLine_, probe_, {}, kOwnBox)) {
-    cutOpen();
-  } else if (levels::dragTo(*this, plucker_, point, cutPicture_, probe_, {}, kOwnBox)) {
-    openCut();
-  } else if (levels::dragTo(*this, boneTool1_, point, targetBox_, probe_, {}, kOwnBox)) {
-    takeBoneOut();
-  } else if (levels::dragTo(*this, boneTool2_, point, targetBox_, probe_, {}, kOwnBox)) {
-    putBoneIn();
-  } else if (levels::dragTo(*this, needle_, point, targetBox_, probe_, {}, kOwnBox)) {
-    placeNeedle();
-  } else if (levels::dragTo(*this, creamTube_, point, targetBox_)) {
-    creamArm();
-  } else if (levels::dragTo(*this, cottonTool_, point, targetBox_)) {
-    dabCotton();
-  } else if (levels::dragTo(*this, plaster_, point, targetBox_)) {
-    placePlaster();
-  } else if (levels::dragTo(*this, plasterFromRoll_, point, targetBox_)) {
-    wetRoll();
+  } else {
+    levels::dragStepMoved(*this, drags_, StepNo, point);
   }
 }
 
-void View11::armTouchEnded(Vec2) {
+void ArmTreatment::stepTouchEnded(Vec2) {
   if (levels::missedDrop(*this, towel_, levels::kToolReArm, &rubbing_)) {
-    stainHome();
+    stainHome(towel_, towelStain_);
     return;
   }
   if (levels::missedDrop(*this, scanner_, levels::kToolReArm, nullptr,
                          [this] { xRayStencil_->setPosition(levels::kParked); })) {
     return;
   }
-  for (levels::DragTool* tool :
-       {&syringe_, &marker_, &scalpel_, &plucker_, &boneTool1_, &boneTool2_, &needle_, &creamTube_,
-        &cottonTool_, &plaster_, &plasterFromRoll_}) {
-    if (levels::missedDrop(*this, *tool, levels::kToolReArm)) return;
-  }
+  levels::dragStepEnded(*this, drags_);
 }
 
-void View11::armTraySwap(size_t done, size_t next, std::function<void()> closing) {
-  levels::slideOut(tray_, view11::kArmTray, [this, done, next, closing = std::move(closing)] {
-    trayPictures_[done]->setVisible(false);
-    trayPictures_[next]->setVisible(true);
-    levels::slideIn(tray_, view11::kArmTray, 0.2, closing);
-  });
+void ArmTreatment::traySwap(size_t done, size_t next, std::function<void()> closing) {
+  swapTrayPicture(tray_, kArmTray, trayPictures_[done], trayPictures_[next], std::move(closing));
 }
 
-void View11::openArm() {
+void ArmTreatment::openArm() {
   levels::openCloseUp(closeUp_, [this] {
     levels::barDown(rubbing_);
-    levels::slideIn(tray_, view11::kArmTray);
-    StepNo = 6;
-    scheduleAllTouchSet(0.51);
+    levels::slideIn(tray_, kArmTray);
+    nextStep(6, 0.51);
   });
 }
 
-void View11::stainHome() {
-  engine::Node* picture = towel_.rest;
-  towelStain_->runAction(act::sequence(act::moveTo(0.5, levels::homeOf(towel_)),
-                                       act::place(levels::kParked),
-                                       act::callFunc([picture] { picture->setVisible(true); })));
+void ArmTreatment::bloodWiped() {
+  stainHome(towel_, towelStain_);
+  towel_.copy->runAction(
+      levels::goHome(towel_, [this] { traySwap(0, 1, [this] { nextStep(7, 0.1); }); }));
 }
 
-void View11::bloodWiped() {
-  stainHome();
-  towel_.copy->runAction(levels::goHome(towel_, [this] {
-    armTraySwap(0, 1, [this] {
-      StepNo = 7;
-      scheduleAllTouchSet(0.1);
-    });
-  }));
-}
-
-void View11::inject() {
+void ArmTreatment::inject() {
   auto* syringe = static_cast<engine::Sprite*>(syringe_.copy);
   syringe->runAction(act::sequence(
       act::moveTo(0.5, {516, 641}), act::callFunc([this, syringe] {
@@ -400,17 +443,16 @@ void View11::inject() {
       }),
       levels::goHome(syringe_, [this] {
         // The tray stays out while the scanner works.
-        levels::slideOut(tray_, view11::kArmTray, [this] {
+        levels::slideOut(tray_, kArmTray, [this] {
           trayPictures_[1]->setVisible(false);
           trayPictures_[3]->setVisible(true);
-          levels::slideIn(scanner_.rest, view11::kArmTray);
-          StepNo = 8;
-          scheduleAllTouchSet(0.51);
+          levels::slideIn(scanner_.rest, kArmTray);
+          nextStep(8, 0.51);
         });
       })));
 }
 
-void View11::scan(Vec2 point) {
+void ArmTreatment::scan(Vec2 point) {
   engine::Node* scanner = scanner_.rest;
   Vec2 window = point + kStencilOffset;
   if (point.y < kScannerLowest) {
@@ -433,15 +475,14 @@ void View11::scan(Vec2 point) {
       act::callFunc([] { levels::playObjectSound("KVT_010622_CMNDetectSnd.mp3"); }), pulseTwice(),
       act::callFunc([this] { Gen.PlayCompPar(this, targetBox_->position(), true); }),
       act::moveTo(0.5, kScannerIn), act::callFunc([this] {
-        levels::slideOut(scanner_.rest, view11::kArmTrayAtOnce, [this] {
-          levels::slideIn(tray_, view11::kArmTray);
-          StepNo = 9;
-          scheduleAllTouchSet(0.51);
+        levels::slideOut(scanner_.rest, kArmTrayAtOnce, [this] {
+          levels::slideIn(tray_, kArmTray);
+          nextStep(9, 0.51);
         });
       })));
 }
 
-void View11::drawCutLine() {
+void ArmTreatment::drawCutLine() {
   cutLine_->runAction(act::sequence(act::delay(0.78), act::progressTo(3, 100), act::hide(),
                                     act::callFunc([this] { linePicture_->setVisible(true); })));
   marker_.copy->runAction(act::sequence(
@@ -452,15 +493,10 @@ void View11::drawCutLine() {
         engine::Audio::instance().stop(rubbing_.soundId);
         Gen.PlayCompPar(this, cutLine_->position(), true);
       }),
-      levels::goHome(marker_, [this] {
-        armTraySwap(3, 4, [this] {
-          StepNo = 10;
-          scheduleAllTouchSet(0.1);
-        });
-      })));
+      levels::goHome(marker_, [this] { traySwap(3, 4, [this] { nextStep(10, 0.1); }); })));
 }
 
-void View11::cutOpen() {
+void ArmTreatment::cutOpen() {
   linePicture_->runAction(act::sequence(act::delay(0.5), act::fadeOut(3.2)));
   cut_->runAction(act::sequence(act::delay(0.5), act::progressTo(3.2, 100), act::callFunc([this] {
                                   cut_->setVisible(false);
@@ -474,16 +510,11 @@ void View11::cutOpen() {
         engine::Audio::instance().stop(rubbing_.soundId);
         Gen.PlayCompPar(this, cutLine_->position(), true);
       }),
-      levels::goHome(scalpel_, [this] {
-        armTraySwap(4, 5, [this] {
-          StepNo = 11;
-          scheduleAllTouchSet(0.1);
-        });
-      })));
+      levels::goHome(scalpel_, [this] { traySwap(4, 5, [this] { nextStep(11, 0.1); }); })));
 }
 
-void View11::openCut() {
-  levels::slideOut(tray_, view11::kArmTray, [this] { trayPictures_[5]->setVisible(false); });
+void ArmTreatment::openCut() {
+  levels::slideOut(tray_, kArmTray, [this] { trayPictures_[5]->setVisible(false); });
   auto* plucker = static_cast<engine::Sprite*>(plucker_.copy);
   // The plucker stays where it opened the cut, on its last frame, until step 14.
   plucker->runAction(act::sequence(act::delay(0.9), act::moveTo(0.8, {293, 376})));
@@ -496,21 +527,17 @@ void View11::openCut() {
       act::delay(1.3), act::callFunc([this] {
         Gen.PlayCompPar(this, cutPicture_->position(), true);
         levels::openCloseUp(bonePopup_, [this] {
-          levels::slideIn(secondTray_, view11::kArmTray);
-          StepNo = 12;
-          scheduleAllTouchSet(0.51);
+          levels::slideIn(secondTray_, kArmTray);
+          nextStep(12, 0.51);
         });
       })));
 }
 
-void View11::takeBoneOut() {
-  levels::slideOut(secondTray_, view11::kArmTray, [this] {
+void ArmTreatment::takeBoneOut() {
+  levels::slideOut(secondTray_, kArmTray, [this] {
     secondTrayPictures_[0]->setVisible(false);
     secondTrayPictures_[1]->setVisible(true);
-    levels::slideIn(secondTray_, view11::kArmTray, 1, [this] {
-      StepNo = 13;
-      scheduleAllTouchSet(0.51);
-    });
+    levels::slideIn(secondTray_, kArmTray, 1, [this] { nextStep(13, 0.51); });
   });
   auto* tool = static_cast<engine::Sprite*>(boneTool1_.copy);
   // It leaves beyond the right edge and stays there.
@@ -526,8 +553,8 @@ void View11::takeBoneOut() {
                                 act::moveBy(0.5, {900, 0})));
 }
 
-void View11::putBoneIn() {
-  levels::slideOut(secondTray_, view11::kArmTrayAtOnce,
+void ArmTreatment::putBoneIn() {
+  levels::slideOut(secondTray_, kArmTrayAtOnce,
                    [this] { secondTrayPictures_[1]->setVisible(false); });
   boneTool2_.copy->runAction(act::sequence(
       act::moveTo(0.5, targetBox_->position()), act::place(levels::kParked), act::callFunc([this] {
@@ -537,11 +564,155 @@ void View11::putBoneIn() {
         cutPicture_->setTexture("KVT_010622_V11Z1S1Cut2A4.png");
         // The pop-up shrinks away with the zoom-in sound, as it opened.
         levels::closeCloseUp(
-            bonePopup_,
-            [this] {
-              StepNo = 14;
-              scheduleAllTouchSet(0.51);
-            },
-            "ZoomIn2.mp3");
+            bonePopup_, [this] { nextStep(14, 0.51); }, "ZoomIn2.mp3");
       })));
+}
+
+void ArmTreatment::closeCut() {
+  trayPictures_[6]->setVisible(true);
+  cutPicture_->runAction(
+      act::animate({"KVT_010622_V11Z1S1Cut2A4.png", "KVT_010622_V11Z1S1Cut2A3.png",
+                    "KVT_010622_V11Z1S1Cut2A2.png"},
+                   0.4));
+  engine::Node* plucker = plucker_.copy;
+  plucker->runAction(
+      act::animate({"KVT_010622_V11S1Z1UTool6A3.png", "KVT_010622_V11S1Z1UTool6A2.png",
+                    "KVT_010622_V11S1Z1UTool6A1.png"},
+                   0.4));
+  plucker->runAction(
+      act::sequence(act::delay(0.4), act::moveTo(0.8, {317, 348}), act::callFunc([this, plucker] {
+                      Gen.PlayCompPar(this, plucker->position(), true);
+                      levels::slideOut(plucker, kArmTrayAtOnce, [this, plucker] {
+                        plucker->setPosition(levels::kParked);
+                        levels::slideIn(tray_, kArmTray);
+                        nextStep(15, 0.51);
+                      });
+                    })));
+}
+
+void ArmTreatment::placeNeedle() {
+  needle_.copy->runAction(
+      act::sequence(act::moveTo(0.5, kNeedleAtWork), act::rotateTo(0.3, kNeedleTurn)));
+  nextStep(16, 0.81);
+}
+
+void ArmTreatment::stitch() {
+  ++tapCount_;
+  levels::playObjectSound("KVT_010622_CMNStitchSnd.mp3");
+  stitches_[static_cast<size_t>(tapCount_ - 1)]->runAction(act::fadeIn(0.3));
+  engine::Node* needle = needle_.copy;
+  if (tapCount_ == kStitches) {
+    needle->runAction(act::sequence(act::moveTo(0.3, kLastStitch), levels::goHome(needle_, [this] {
+                                      Gen.PlayCompPar(this, kDressedSpot, true);
+                                      traySwap(6, 7, [this] {
+                                        tapCount_ = 0;
+                                        nextStep(17, 0.1);
+                                      });
+                                    })));
+    return;
+  }
+  if (tapCount_ == 5) cutPicture_->setTexture("KVT_010622_V11Z1S1Cut2A1.png");
+  const ToolWay& way = kNeedleWays[static_cast<size_t>(tapCount_ - 1)];
+  needle->runAction(act::sequence(
+      act::moveTo(0.3, way.first),
+      way.turns ? act::spawn(act::moveTo(0.2, way.second), act::rotateTo(0.2, kNeedleLaterTurn))
+                : act::moveTo(0.2, way.second)));
+  nextStep(16, 0.51);
+}
+
+void ArmTreatment::creamArm() {
+  cream_->runAction(act::sequence(act::delay(0.5), act::fadeIn(1.4)));
+  auto* tube = static_cast<engine::Sprite*>(creamTube_.copy);
+  tube->runAction(act::sequence(
+      act::moveTo(0.5, {437, 680}), act::callFunc([this, tube] {
+        rubbing_.soundId = levels::playObjectSound("KVT_010622_CMNTubeCreamSFX.mp3", true);
+        tube->setTexture("KVT_010622_V11S1Z1UTool101.png");
+      }),
+      act::moveTo(0.7, {375, 534}), act::moveTo(0.7, {137, 401}), act::callFunc([this] {
+        Gen.PlayCompPar(this, targetBox_->position(), true);
+        engine::Audio::instance().stop(rubbing_.soundId);
+      }),
+      levels::goHome(creamTube_, [this] {
+        traySwap(7, 8, [this] {
+          tapCount_ = 0;
+          nextStep(18, 0.1);
+        });
+      })));
+}
+
+void ArmTreatment::dabCotton() {
+  levels::slideOut(tray_, kArmTrayAtOnce, [this] {
+    trayPictures_[8]->setVisible(false);
+    trayPictures_[9]->setVisible(true);
+    levels::slideIn(tray_, kArmTray, 0.2, [this] {
+      tapCount_ = 0;
+      nextStep(19, 0.1);
+    });
+  });
+  cottonTool_.copy->runAction(act::sequence(act::moveTo(0.5, kCottonSpot),
+                                            act::place(levels::kParked), act::callFunc([this] {
+                                              Gen.PlayCompPar(this, targetBox_->position(), true);
+                                              cottonPad_->setVisible(true);
+                                            })));
+}
+
+void ArmTreatment::placePlaster() {
+  plaster_.copy->runAction(
+      act::sequence(act::moveTo(0.5, kPlasterAtWork), act::rotateTo(0.3, kPlasterTurn)));
+  nextStep(20, 0.81);
+}
+
+void ArmTreatment::patch(const std::array<engine::Sprite*, 4>& patches, int step) {
+  ++tapCount_;
+  levels::playObjectSound("KVT_010622_CMNPatoSFX.mp3");
+  patches[static_cast<size_t>(tapCount_ - 1)]->runAction(act::fadeIn(0.5));
+  engine::Node* tool = plaster_.copy;
+  if (tapCount_ < kPatches) {
+    const ToolWay& way = kPlasterWays[static_cast<size_t>(tapCount_ - 1)];
+    tool->runAction(act::sequence(
+        act::moveTo(0.5, way.first),
+        way.turns ? act::spawn(act::moveTo(0.5, way.second), act::rotateTo(0.5, kPlasterLaterTurn))
+                  : act::moveTo(0.5, way.second)));
+    nextStep(step, 1.1);
+    return;
+  }
+  if (step == 20) {
+    tool->runAction(act::sequence(act::moveTo(0.5, kLastPatch), levels::goHome(plaster_, [this] {
+                                    levels::slideOut(tray_, kArmTray, [this] {
+                                      Gen.PlayCompPar(this, kDressedSpot, true);
+                                      tapCount_ = 0;
+                                      trayPictures_[9]->setVisible(false);
+                                      levels::slideIn(roll_, kArmTray);
+                                      levels::slideIn(bowl_, kBowlSlide);
+                                      nextStep(21, 0.51);
+                                    });
+                                  })));
+    return;
+  }
+  tool->runAction(
+      act::sequence(act::moveTo(0.5, kLastPatch), levels::goHome(plasterFromRoll_, [this] {
+                      levels::slideOut(roll_, kArmTray, [this] { armHealed(); });
+                      levels::slideOut(bowl_, kBowlSlide);
+                    })));
+}
+
+void ArmTreatment::wetRoll() {
+  auto* tool = static_cast<engine::Sprite*>(plasterFromRoll_.copy);
+  tool->runAction(act::sequence(
+      act::moveTo(0.5, {631, 444}), act::callFunc([this] {
+        auto* splash = Gen.GetSprite(this, 1, "KVT_010622_V11Z1S1PBowlU.png", kBowlWater);
+        splash->runAction(act::sequence(act::delay(1), act::hide()));
+      }),
+      act::spawn(act::moveBy(0.3, {0, -210}), act::scaleTo(0.3, 0.5F)),
+      act::callFunc([tool] { tool->setTexture("KVT_010622_V11S1Z1UTool121.png"); }),
+      act::delay(0.2), act::spawn(act::moveBy(0.3, {0, 210}), act::scaleTo(0.3, 1)),
+      act::moveTo(0.5, kPlasterAtWork), act::rotateTo(0.3, kPlasterTurn),
+      act::callFunc([this] { nextStep(22, 0.1); })));
+}
+
+void ArmTreatment::armHealed() {
+  Gen.PlayCompPar(this, kDressedSpot, true);
+  shell::child::show(child_, "Elbow_patto");
+  levels::closeCloseUp(
+      closeUp_, [this] { hospitalEnd(closeUp_.layer); }, "ZoomOut1.mp3", 0);
 }

@@ -12,7 +12,7 @@ namespace {
 
 using engine::Vec2;
 
-class Level13Test : public BusRideFixture {
+class Level10RideHomeTest : public BusRideFixture {
  protected:
   // Opens the ride; the time its first frame ran.
   double openRide() {
@@ -27,7 +27,7 @@ class Level13Test : public BusRideFixture {
   static engine::Node* bus() { return node("KVT_010622_V7Bus.png"); }
 };
 
-TEST_F(Level13Test, PlayedFromCreationToNext) {
+TEST_F(Level10RideHomeTest, PlayedFromCreationToNext) {
   const double t0 = openRide();
   EXPECT_FALSE(backViewChild()->isVisible());
   expectFrom(
@@ -55,7 +55,7 @@ TEST_F(Level13Test, PlayedFromCreationToNext) {
   EXPECT_EQ(sceneName(), "LoadingScreen");
 }
 
-TEST_F(Level13Test, OnlyTheCornerButtonsAnswerAtAnyTime) {
+TEST_F(Level10RideHomeTest, OnlyTheCornerButtonsAnswerAtAnyTime) {
   const double t0 = openRide();
   const Vec2 spots[] = {{384, 711}, {433, 220}, {384, 136}, {384, 520}};
   for (double t : {0.1, 1.0, 2.3, 5.45, 7.5}) {
@@ -69,7 +69,7 @@ TEST_F(Level13Test, OnlyTheCornerButtonsAnswerAtAnyTime) {
   EXPECT_EQ(javaCalls("moreApps"), 1U);
 }
 
-TEST_F(Level13Test, WithMusicOffTheLoopsAreSilentAndTheEndStillComes) {
+TEST_F(Level10RideHomeTest, WithMusicOffTheLoopsAreSilentAndTheEndStillComes) {
   MUSIC = 0;
   const double t0 = openRide();
   waitUntil(t0 + 7.5);

@@ -23,7 +23,7 @@ constexpr Vec2 kGrip{300, 600};
 constexpr Vec2 kScoringPull{28, -270};
 constexpr Vec2 kFarAway{50000, 50000};
 
-class Level14Test : public LevelFixture {
+class BallGameTest : public LevelFixture {
  protected:
   // Opens the ball game and lets its opening lock run out.
   void openLevel14() {
@@ -80,7 +80,7 @@ class Level14Test : public LevelFixture {
   double opened_ = 0;
 };
 
-TEST_F(Level14Test, OpensWithTheBallAwayAndTakesNoThrowDuringItsOpening) {
+TEST_F(BallGameTest, OpensWithTheBallAwayAndTakesNoThrowDuringItsOpening) {
   clearTrace();
   open("View14");
   EXPECT_EQ(sceneName(), "View14");
@@ -97,7 +97,7 @@ TEST_F(Level14Test, OpensWithTheBallAwayAndTakesNoThrowDuringItsOpening) {
   EXPECT_TRUE(audio("resumeAll").empty());
 }
 
-TEST_F(Level14Test, AThrowFliesOppositeThePullUnderTenfoldGravity) {
+TEST_F(BallGameTest, AThrowFliesOppositeThePullUnderTenfoldGravity) {
   openLevel14();
   struct Case {
     Vec2 pull;
@@ -123,7 +123,7 @@ TEST_F(Level14Test, AThrowFliesOppositeThePullUnderTenfoldGravity) {
   }
 }
 
-TEST_F(Level14Test, TheDotsShowTheFlightFrameByFrameAndLeaveOnRelease) {
+TEST_F(BallGameTest, TheDotsShowTheFlightFrameByFrameAndLeaveOnRelease) {
   openLevel14();
   // Aiming about first: each preview leaves nothing behind that moves the ball.
   down(kGrip);
@@ -142,7 +142,7 @@ TEST_F(Level14Test, TheDotsShowTheFlightFrameByFrameAndLeaveOnRelease) {
   }
 }
 
-TEST_F(Level14Test, EachThrowCountsOneHitAndTheFourthBringsNext) {
+TEST_F(BallGameTest, EachThrowCountsOneHitAndTheFourthBringsNext) {
   openLevel14();
   for (int k = 1; k <= 3; ++k) {
     throwAndWatch(kScoringPull, 3);
@@ -178,7 +178,7 @@ TEST_F(Level14Test, EachThrowCountsOneHitAndTheFourthBringsNext) {
   EXPECT_EQ(nodeWithFile("PC_Particle1.plist"), nullptr);
 }
 
-TEST_F(Level14Test, AHitTargetLetsTheBallThroughUntilTheNextTouch) {
+TEST_F(BallGameTest, AHitTargetLetsTheBallThroughUntilTheNextTouch) {
   openLevel14();
   // This lob settles on the target: while it stayed solid the ball would
   // sit in the net touching it again and again.
@@ -190,7 +190,7 @@ TEST_F(Level14Test, AHitTargetLetsTheBallThroughUntilTheNextTouch) {
   EXPECT_EQ(contactTimes().size(), 2U);
 }
 
-TEST_F(Level14Test, TheSameScriptScoresTheSameHitsAtTheSameTimes) {
+TEST_F(BallGameTest, TheSameScriptScoresTheSameHitsAtTheSameTimes) {
   auto script = [this] {
     openLevel14();
     throwAndWatch({-100, 0}, 1);
@@ -207,7 +207,7 @@ TEST_F(Level14Test, TheSameScriptScoresTheSameHitsAtTheSameTimes) {
   for (size_t k = 0; k < first.size(); ++k) EXPECT_NEAR(first[k], second[k], 1e-9) << k;
 }
 
-TEST_F(Level14Test, TheBackKeyBringsThePausePopUpAtAnyMoment) {
+TEST_F(BallGameTest, TheBackKeyBringsThePausePopUpAtAnyMoment) {
   clearTrace();
   open("View14");
   const auto backPausesAndPushes = [this](const char* when) {
@@ -233,7 +233,7 @@ TEST_F(Level14Test, TheBackKeyBringsThePausePopUpAtAnyMoment) {
   closePopUp();
 }
 
-TEST_F(Level14Test, TheLevelButtonsWaitTakesNoAimAndNoSecondPopUp) {
+TEST_F(BallGameTest, TheLevelButtonsWaitTakesNoAimAndNoSecondPopUp) {
   openLevel14();
   clearTrace();
   const double pressed = now();
@@ -269,7 +269,7 @@ TEST_F(Level14Test, TheLevelButtonsWaitTakesNoAimAndNoSecondPopUp) {
   up();
 }
 
-TEST_F(Level14Test, ATouchBegunInTheOpeningLockIsNoAim) {
+TEST_F(BallGameTest, ATouchBegunInTheOpeningLockIsNoAim) {
   clearTrace();
   open("View14");
   const double opened = now();
@@ -284,7 +284,7 @@ TEST_F(Level14Test, ATouchBegunInTheOpeningLockIsNoAim) {
   EXPECT_TRUE(contactTimes().empty());
 }
 
-TEST_F(Level14Test, APreviewThroughTheTargetCountsNoHitAndLeavesItOn) {
+TEST_F(BallGameTest, APreviewThroughTheTargetCountsNoHitAndLeavesItOn) {
   openLevel14();
   down(kGrip);
   // A long frame stretches the preview's twenty steps to 0.9 s; this pull's
@@ -301,7 +301,7 @@ TEST_F(Level14Test, APreviewThroughTheTargetCountsNoHitAndLeavesItOn) {
   EXPECT_EQ(contactTimes().size(), 1U);
 }
 
-TEST_F(Level14Test, NextLeadsToLevelElevenThroughTheLoadingScreen) {
+TEST_F(BallGameTest, NextLeadsToLevelElevenThroughTheLoadingScreen) {
   openLevel14();
   for (int k = 0; k < 4; ++k) throwAndWatch(kScoringPull, 3);
   waitUntil(now() + 0.5);
@@ -319,7 +319,7 @@ TEST_F(Level14Test, NextLeadsToLevelElevenThroughTheLoadingScreen) {
   EXPECT_EQ(sceneName(), "LoadingScreen");
 }
 
-TEST_F(Level14Test, TenMinutesOfHitsLeaveNoBurstsBehind) {
+TEST_F(BallGameTest, TenMinutesOfHitsLeaveNoBurstsBehind) {
   openLevel14();
   const auto nodeCount = [] {
     std::function<size_t(const engine::Node*)> count = [&](const engine::Node* n) {
