@@ -307,12 +307,4 @@ engine::FiniteAction* squeezeTwice(LevelScene& scene, engine::Vec2 at,
 void squeezeDrop(engine::Sprite* tube, engine::Node* drop, const std::string& squeezed,
                  const std::string& picture, std::function<void()> landed = {});
 
-// --- The per-level values of the tools, by scene. ---
-namespace view6 {
-// The needle's tray comes in with the entry sound and leaves at once without
-// one; the dragged node's own box is tested.
-inline constexpr Slide kNeedleTrayIn{.distance = 500};
-inline constexpr Slide kNeedleTrayOut{.distance = 500, .sound = false, .outWait = 0};
-}  // namespace view6
-
 }  // namespace levels

@@ -2,10 +2,13 @@
 // creation: the room with the torn bag (step 0), the close-up where the needle
 // sews up the tear in eight stitches (steps 1 and 2), and the room with the
 // mended bag, opened, packed with four objects and closed (steps 3 to 5). The
-// step numbers run on across the sub-scenes, so one `AllTouchSet` serves all.
+// step numbers run on across the sub-scenes. Each sub-scene is a class of its
+// own on this one, which holds what they share: the level's row, the target
+// box every sub-scene builds last, and the room of sub-scenes 1 and 3.
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "levels/level_scene.h"
 #include "levels/level_tools.h"
@@ -14,50 +17,62 @@ namespace engine {
 class Sprite;
 }  // namespace engine
 
+namespace shell::child {
+struct ChildEntry;
+}  // namespace shell::child
+
+namespace view6 {
+
+// Each sub-scene's row is this one with its first step and first
+// `AllTouchSet`.
+inline constexpr levels::LevelVariant kLevel{
+    .sceneName = "View6",
+    .allCorners = true,
+    .hints = true,
+    .firstStep = 0,
+    .firstAllTouchSet = 0.5,
+    .resumeAudio = true,
+    .nextLevel = 7,
+    .nextScene = "LoadingScreen",
+    .nextFade = std::nullopt,
+    .lockGuardsSteps = true,
+    .levelButtonPausesAudio = false,
+};
+
+inline constexpr engine::Vec2 kBagPlace{140, 239};
+
+// Packing object `k`, from 1.
+std::string objectPicture(int k);
+
+}  // namespace view6
+
 class View6 : public levels::LevelScene {
  public:
+  // The sub-scene `RSCENE_NO` names, in a scene named "View6"; any other
+  // number builds no content and arms nothing.
   static engine::Scene* createScene();
-  static View6* create();
+
+ protected:
+  explicit View6(const levels::LevelVariant& variant) : LevelScene(variant) {}
+
+  // The sub-scene's nodes, in creation order; the target box follows them.
+  virtual void buildSubScene() = 0;
+  // The drag steps, once the target box they drop onto is made.
+  virtual void buildDragSteps() {}
+
+  struct Room {
+    engine::Sprite* bag = nullptr;
+    // Shown while the bag is open; the packing target is placed on it.
+    engine::Sprite* bagOverlay = nullptr;
+    std::array<levels::DragTool, 4> objects{};
+  };
+  // The room with the child and the bag in `bagPicture`.
+  Room buildRoom(const shell::child::ChildEntry& child, const char* bagPicture);
+
+  [[nodiscard]] engine::Sprite* targetBox() const { return targetBox_; }
 
  private:
-  friend class levels::LevelScene;
-  View6();
+  void buildContent() final;
 
-  void buildContent() override;
-  void AllTouchSet() override;
-  void stepTouchBegan(engine::Vec2 point) override;
-  void stepTouchMoved(engine::Vec2 point) override;
-  void stepTouchEnded(engine::Vec2 point) override;
-
-  void buildRoom();
-  void buildCloseUp();
-  void stitch();
-  void endStitching();
-  void pack();
-  [[nodiscard]] engine::Vec2 inLayer(const engine::Node* node) const;
-
-  // The `RSCENE_NO` this layer was built for; its touches keep to its own
-  // nodes even once the hand-over has set the next number.
-  int subScene_;
-
-  // --- Every sub-scene. ---
-  engine::Sprite* bag_ = nullptr;
   engine::Sprite* targetBox_ = nullptr;
-
-  // --- The room, sub-scenes 1 and 3. ---
-  engine::Sprite* bagOverlay_ = nullptr;
-  // Each packing object is hidden while the drag proxy carries its picture.
-  std::array<levels::DragTool, 4> objects_{};
-  // The number, from 1, of the object the proxy carries.
-  int picked_ = 0;
-
-  // --- The close-up, sub-scene 2. ---
-  engine::Sprite* tear_ = nullptr;
-  std::array<engine::Sprite*, 8> stitches_{};
-  engine::Sprite* tray_ = nullptr;
-  // The tray needle with the in-hand needle that sews.
-  levels::DragTool needle_;
-
-  // Stitches made in sub-scene 2, objects packed in sub-scene 3.
-  int doneCount_ = 0;
 };

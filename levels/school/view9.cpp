@@ -7,7 +7,9 @@
 #include "engine/random.h"
 #include "engine/sprite.h"
 #include "levels/level_tools.h"
-#include "levels/school/view9_text.h"
+#include "levels/school/letter_game.h"
+#include "levels/school/matching_game.h"
+#include "levels/school/sentence_game.h"
 #include "shell/gen.h"
 #include "shell/globals.h"
 
@@ -15,41 +17,7 @@ namespace act = engine::act;
 
 namespace {
 
-constexpr levels::LevelVariant kLevel9{
-    .sceneName = "View9",
-    .allCorners = true,
-    .hints = false,
-    .firstStep = 0,
-    .firstAllTouchSet = 0.5,
-    .resumeAudio = true,
-    .nextLevel = 10,
-    .nextScene = "LoadingScreen",
-    .nextFade = 0.0,
-    .lockGuardsSteps = true,
-    .levelButtonPausesAudio = false,
-};
-// `StepNo` names what `AllTouchSet` arms, the same for the whole set.
-constexpr auto kLetters = levels::subSceneRow(kLevel9, 0, 0.5, true);
-constexpr auto kSentences = levels::subSceneRow(kLevel9, 1, 0.5, true);
-constexpr auto kMatching = levels::subSceneRow(kLevel9, 2, 0.5, true);
-// A game or set number out of range builds nothing and arms nothing.
-constexpr auto kEmpty = levels::subSceneRow(kLevel9, -1, std::nullopt, true);
-
 constexpr int kLastSet = 3;
-
-bool knownSet(int game, int set) { return game >= 1 && game <= 3 && set >= 1 && set <= kLastSet; }
-
-const levels::LevelVariant& variantFor(int game, int set) {
-  if (!knownSet(game, set)) return kEmpty;
-  switch (game) {
-    case 1:
-      return kLetters;
-    case 2:
-      return kSentences;
-    default:
-      return kMatching;
-  }
-}
 
 struct Skeleton {
   const char* board;
@@ -62,6 +30,17 @@ constexpr std::array<Skeleton, 3> kSkeletons{{
     {"KVT_010622_V9M2Pop.png", {384, 712}, "Complete the Sentence", {387, 998}},
     {"KVT_010622_V9M3Pop.png", {384, 512}, "Joint", {373, 881}},
 }};
+
+// What a game or set number out of range builds: the finger probe and the
+// corner buttons.
+class NoSet final : public View9 {
+ public:
+  NoSet() : View9(levels::subSceneRow(view9::kLevel, -1, std::nullopt, true)) {}
+
+ private:
+  void buildSet() override {}
+  void AllTouchSet() override {}
+};
 
 }  // namespace
 
@@ -76,24 +55,17 @@ engine::Label* view9::addText(engine::Node* parent, const std::string& text, eng
   return label;
 }
 
-engine::Scene* View9::createScene() { return makeScene<View9>(kLevel9.sceneName); }
+engine::Scene* View9::createScene() {
+  const char* name = view9::kLevel.sceneName;
+  if (MiniL_NO < 1 || MiniL_NO > kLastSet) return makeScene<NoSet>(name);
+  return makeSubScene<NoSet, LetterGame, SentenceGame, MatchingGame>(RSCENE_NO, name);
+}
 
-View9* View9::create() { return makeLayer<View9>(); }
-
-View9::View9() : LevelScene(variantFor(RSCENE_NO, MiniL_NO)), game_(RSCENE_NO), set_(MiniL_NO) {}
+View9::View9(const levels::LevelVariant& variant)
+    : LevelScene(variant), game_(RSCENE_NO), set_(MiniL_NO) {}
 
 void View9::buildContent() {
-  if (knownSet(game_, set_)) {
-    switch (game_) {
-      case 1:
-      case 2:
-        buildGaps();
-        break;
-      default:
-        buildMatching();
-        break;
-    }
-  }
+  buildSet();
   probe_ = levels::makeFingerProbe(this);
 }
 
@@ -114,65 +86,6 @@ void View9::buildSkeleton() {
   view9::addText(this, skeleton.title, skeleton.titleAt, view9::kTitleStyle);
 }
 
-void View9::AllTouchSet() {
-  switch (StepNo) {
-    case 0:
-    case 1:
-      for (auto* button : buttons_) {
-        if (button != nullptr) button->setOpacity(254);
-      }
-      break;
-    case 2:
-      for (auto* picture : pictures_) picture->setOpacity(254);
-      break;
-    default:
-      break;
-  }
-}
-
-void View9::stepTouchBegan(engine::Vec2 point) {
-  switch (StepNo) {
-    case 0:
-    case 1:
-      pickAnswer(point);
-      break;
-    case 2:
-      pickPicture(point);
-      break;
-    default:
-      break;
-  }
-}
-
-void View9::stepTouchMoved(engine::Vec2 point) {
-  switch (StepNo) {
-    case 0:
-    case 1:
-      dragAnswer(point);
-      break;
-    case 2:
-      drawLine(point);
-      break;
-    default:
-      break;
-  }
-}
-
-void View9::stepTouchEnded(engine::Vec2 point) {
-  (void)point;
-  switch (StepNo) {
-    case 0:
-    case 1:
-      dropAnswer();
-      break;
-    case 2:
-      dropLine();
-      break;
-    default:
-      break;
-  }
-}
-
 void View9::answered(int setSize) {
   ++answers_;
   if (answers_ == setSize) {
@@ -190,7 +103,7 @@ void View9::endOfSet() {
   levelCheer(background());
   background()->runAction(act::sequence(act::delay(2), act::callFunc([this] {
                                           MiniL_NO = set_ + 1;
-                                          moveToSubScene<View9>(game_);
+                                          moveToSubScene(game_, &View9::createScene);
                                         })));
 }
 
@@ -200,5 +113,5 @@ void View9::goNext() {
     return;
   }
   MiniL_NO = 1;
-  moveToSubScene<View9>(game_ + 1, 0);
+  moveToSubScene(game_ + 1, &View9::createScene, 0);
 }

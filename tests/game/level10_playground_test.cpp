@@ -12,22 +12,17 @@ using engine::Vec2;
 
 // A child with a body to pick up, and animations of lengths of their own, so
 // that a wait timed to a length cannot pass on a fixed delay.
-constexpr const char* kPlaygroundSkeleton = R"({
-  "skeleton": {"width": 40, "height": 120},
-  "bones": [{"name": "root"}],
-  "slots": [{"name": "body", "bone": "root", "attachment": "body"}],
-  "skins": {"default": {"body": {"body": {"y": 60, "width": 40, "height": 120}}}},
-  "animations": {
-    "Idle_eb": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 0}]}}},
-    "Slide_0": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 0}]}}},
-    "Slide_1": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 1.2, "angle": 0}]}}},
-    "Slide_2": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.7, "angle": 0}]}}},
-    "Jump_0": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 0}]}}},
-    "Jump_1": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.9, "angle": 0}]}}},
-    "Jump_2": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 1.1, "angle": 0}]}}},
-    "Jump_3": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.4, "angle": 0}]}}}
-  }
-})";
+const ChildSkeleton kPlaygroundSkeleton{
+    .animations = {{"Idle_eb", 1},
+                   {"Slide_0", 1},
+                   {"Slide_1", 1.2},
+                   {"Slide_2", 0.7},
+                   {"Jump_0", 1},
+                   {"Jump_1", 0.9},
+                   {"Jump_2", 1.1},
+                   {"Jump_3", 0.4}},
+    .body = true,
+};
 
 constexpr Vec2 kChildHome{103, 108};
 // The probe that decides the drop rides 200 above the finger.

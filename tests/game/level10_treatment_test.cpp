@@ -19,22 +19,12 @@ using engine::Vec2;
 
 constexpr Vec2 kParked{100000, 100000};
 
-constexpr const char* kChildSkeleton = R"({
-  "skeleton": {"width": 40, "height": 120},
-  "bones": [{"name": "root"}],
-  "slots": [{"name": "Leg_bandeg", "bone": "root"}, {"name": "Elbow_patto", "bone": "root"}],
-  "skins": {"default": {}},
-  "animations": {
-    "Idle_eb": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 0}]}}},
-    "Idle_normal_si": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 0}]}}}
-  }
-})";
-
 class Level10TreatmentTest : public LevelFixture {
  protected:
   void SetUp() override {
     LevelFixture::SetUp();
-    useChildSkeleton(kChildSkeleton);
+    useChildSkeleton({.animations = {{"Idle_eb", 1}, {"Idle_normal_si", 1}},
+                      .slots = {"Leg_bandeg", "Elbow_patto"}});
   }
 
   // Opens the treatment of `surgery`; its first step is armed one frame on.

@@ -19,28 +19,20 @@ constexpr Vec2 kParked{100000, 100000};
 // The child with the foam slot and a rinse whose length is its own, so that a
 // wait timed to the animation cannot pass on a fixed delay.
 constexpr double kRinseSeconds = 2.3;
-constexpr const char* kChildSkeleton = R"({
-  "skeleton": {"width": 40, "height": 120},
-  "bones": [{"name": "root"}],
-  "slots": [{"name": "C_bubble", "bone": "root"}],
-  "skins": {"default": {}},
-  "animations": {
-    "Idle_eb": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 0}]}}},
-    "Walk": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.8, "angle": 0}]}}},
-    "Brush_s_1": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 0}]}}},
-    "Brush_s_2": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.5, "angle": 0}]}}},
-    "Brush_s_3": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.5, "angle": 0}]}}},
-    "Brush_s_4": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.5, "angle": 0}]}}},
-    "Brush_s_5": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.5, "angle": 0}]}}},
-    "Brush_water_f": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 2.3, "angle": 0}]}}}
-  }
-})";
 
 class Level2Test : public LevelFixture {
  protected:
   void SetUp() override {
     LevelFixture::SetUp();
-    useChildSkeleton(kChildSkeleton);
+    useChildSkeleton({.animations = {{"Idle_eb", 1},
+                                     {"Walk", 0.8},
+                                     {"Brush_s_1", 1},
+                                     {"Brush_s_2", 0.5},
+                                     {"Brush_s_3", 0.5},
+                                     {"Brush_s_4", 0.5},
+                                     {"Brush_s_5", 0.5},
+                                     {"Brush_water_f", kRinseSeconds}},
+                      .slots = {"C_bubble"}});
   }
 
   static engine::SkeletonNode* child(size_t k = 1) {

@@ -18,27 +18,18 @@ constexpr Vec2 kMouth{378, 549};
 // The child's meal animations with lengths of their own, so that a step timed
 // to a length cannot pass on a fixed delay.
 constexpr double kEatingSeconds = 1.85;
-constexpr const char* kMealSkeleton = R"({
-  "skeleton": {"width": 40, "height": 120},
-  "bones": [{"name": "root"}],
-  "slots": [],
-  "skins": {"default": {}},
-  "animations": {
-    "Idle_normal_si": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 0}]}}},
-    "Juice_s_1_si": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.4, "angle": 0}]}}},
-    "Juice_s_2_si": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.4, "angle": 0}]}}},
-    "Juice_s_3_si": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.4, "angle": 0}]}}},
-    "Eating_s_1_si": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 1.85, "angle": 0}]}}},
-    "Eating_s_2_si": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.6, "angle": 0}]}}}
-  }
-})";
 
 class Level5Test : public LevelFixture {
  protected:
   // Level 5's child from a folder of its own; every other file stands in.
   void SetUp() override {
     LevelFixture::SetUp();
-    useChildSkeleton(kMealSkeleton);
+    useChildSkeleton({.animations = {{"Idle_normal_si", 1},
+                                     {"Juice_s_1_si", 0.4},
+                                     {"Juice_s_2_si", 0.4},
+                                     {"Juice_s_3_si", 0.4},
+                                     {"Eating_s_1_si", kEatingSeconds},
+                                     {"Eating_s_2_si", 0.6}}});
   }
 
   static engine::Node* dish(size_t k) { return node("KVT_010622_V5Dish.png", k); }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets.h"
@@ -18,6 +19,17 @@
 #include "shell/globals.h"
 #include "tests/game/game_fixture.h"
 #include "tests/game/test_level.h"
+
+// The child's skeleton for a test: one root bone with `slots` on it and
+// animations of the given lengths in seconds, so that a wait timed to a
+// length cannot pass on a fixed delay.
+struct ChildSkeleton {
+  std::vector<std::pair<std::string, double>> animations;
+  std::vector<std::string> slots{};
+  // A 40 x 120 picture standing on the root, to pick the child up by; a
+  // skeleton without one has no pictures.
+  bool body = false;
+};
 
 class LevelFixture : public GameTest {
  protected:
@@ -48,9 +60,9 @@ class LevelFixture : public GameTest {
     return now();
   }
 
-  // Assets from a folder of the test's own holding the child's skeleton made
-  // from `json`; the folder goes at TearDown.
-  void useChildSkeleton(const std::string& json) {
+  // Assets from a folder of the test's own holding the child's skeleton; the
+  // folder goes at TearDown.
+  void useChildSkeleton(const ChildSkeleton& skeleton) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "brinloft-child-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -58,7 +70,7 @@ class LevelFixture : public GameTest {
     const std::filesystem::path media = BRINLOFT_TEST_DATA "/media";
     std::filesystem::copy_file(media / "figure.atlas", childAssets_ / "MOLR080322_f_Char1.atlas");
     std::filesystem::copy_file(media / "figure.png", childAssets_ / "figure.png");
-    std::ofstream(childAssets_ / "MOLR080322_f_Char1.json") << json;
+    std::ofstream(childAssets_ / "MOLR080322_f_Char1.json") << skeletonJson(skeleton).dump();
     engine::Assets::instance().setRoot(childAssets_.string());
   }
 
@@ -152,5 +164,25 @@ class LevelFixture : public GameTest {
   static bool hasHint(engine::Node* parent) { return parent->getChildByTag(101) != nullptr; }
 
  private:
+  static nlohmann::ordered_json skeletonJson(const ChildSkeleton& skeleton) {
+    nlohmann::ordered_json json{{"skeleton", {{"width", 40}, {"height", 120}}},
+                                {"bones", {{{"name", "root"}}}}};
+    json["slots"] = nlohmann::ordered_json::array();
+    json["skins"]["default"] = nlohmann::ordered_json::object();
+    if (skeleton.body) {
+      json["slots"].push_back({{"name", "body"}, {"bone", "root"}, {"attachment", "body"}});
+      json["skins"]["default"]["body"]["body"] = {{"y", 60}, {"width", 40}, {"height", 120}};
+    }
+    for (const std::string& slot : skeleton.slots) {
+      json["slots"].push_back({{"name", slot}, {"bone", "root"}});
+    }
+    json["animations"] = nlohmann::ordered_json::object();
+    for (const auto& [name, seconds] : skeleton.animations) {
+      json["animations"][name]["bones"]["root"]["rotate"] = {{{"time", 0}, {"angle", 0}},
+                                                             {{"time", seconds}, {"angle", 0}}};
+    }
+    return json;
+  }
+
   std::filesystem::path childAssets_;
 };

@@ -1,16 +1,16 @@
-// The matching game: four pictures on the left, their word cards in a random
-// order on the right; the player draws a line from a picture to a card, judged
-// on release where the finger probe stands.
+#include "levels/school/matching_game.h"
+
 #include <array>
 #include <string>
 
 #include "engine/draw_node.h"
 #include "engine/sprite.h"
 #include "levels/level_tools.h"
-#include "levels/school/view9.h"
 #include "shell/gen.h"
 
 namespace {
+
+constexpr auto kRow = levels::subSceneRow(view9::kLevel, 2, 0.5, true);
 
 constexpr int kPairs = 4;
 constexpr std::array<engine::Vec2, kPairs> kPictureSpots{
@@ -22,23 +22,29 @@ constexpr float kInkRadius = 5;
 
 }  // namespace
 
-void View9::buildMatching() {
+MatchingGame::MatchingGame() : View9(kRow) {}
+
+void MatchingGame::buildSet() {
   drawSlotOrder(kPairs);
   buildSkeleton();
   // Each set has pictures and cards of its own, files 1 to 12.
-  const int first = (set_ - 1) * kPairs;
+  const int first = (set() - 1) * kPairs;
   for (size_t k = 0; k < kPairs; ++k) {
     const std::string number = std::to_string(first + static_cast<int>(k) + 1);
     pictures_[k] = Gen.GetSprite(this, 1, "KVT_010622_V9M3Obj" + number + ".png", {384, 512}, 2);
     cards_[k] = Gen.GetSprite(this, 1, "KVT_010622_V9M3ObjT" + number + ".png",
-                              kCardSlots[slotOrder_[k] - 1], 2);
+                              kCardSlots[slotOf(k) - 1], 2);
     pictures_[k]->setTag(static_cast<int>(k) + 1);
     cards_[k]->setTag(static_cast<int>(k) + 1);
   }
   for (size_t k = 0; k < kPairs; ++k) pictures_[k]->setPosition(kPictureSpots[k]);
 }
 
-void View9::pickPicture(engine::Vec2 point) {
+void MatchingGame::AllTouchSet() {
+  for (auto* picture : pictures_) picture->setOpacity(254);
+}
+
+void MatchingGame::stepTouchBegan(engine::Vec2 point) {
   for (int k = 1; k <= kPairs; ++k) {
     engine::Sprite* picture = pictures_[k - 1];
     if (!armedAt(picture, point, 254) || joined_[k - 1]) continue;
@@ -52,20 +58,20 @@ void View9::pickPicture(engine::Vec2 point) {
   }
 }
 
-void View9::drawLine(engine::Vec2 point) {
+void MatchingGame::stepTouchMoved(engine::Vec2 point) {
   if (!dragging_) return;
-  probe_->setPosition(point);
+  probe()->setPosition(point);
   line_->clear();
   line_->drawSegment(lineStart_, point, kInkRadius, kInk);
 }
 
-void View9::dropLine() {
+void MatchingGame::stepTouchEnded(engine::Vec2 /*point*/) {
   if (!dragging_) return;
   dragging_ = false;
   // The first card the probe meets takes the drop alone: a wrong card judged
   // after the right one would take the lasting line away.
   for (engine::Sprite* card : cards_) {
-    if (!levels::boxesMeet(probe_, card)) continue;
+    if (!levels::boxesMeet(probe(), card)) continue;
     if (pictures_[chosen_ - 1]->tag() != card->tag()) {
       levels::playObjectSound("wrong_vac_snd_4.mp3");
       dropLineNode();
@@ -84,7 +90,7 @@ void View9::dropLine() {
   scheduleAllTouchSet(0.5);
 }
 
-void View9::dropLineNode() {
+void MatchingGame::dropLineNode() {
   line_->clear();
   line_->removeFromParent();
   line_ = nullptr;
