@@ -183,11 +183,10 @@ bool missedDrop(LevelScene& scene, DragTool& tool, double rearm, Rubbing* rubbin
   return true;
 }
 
-bool armDragStep(LevelScene& scene, std::span<const DragStep> rows, int step,
-                 engine::Node* hintParent) {
+bool armDragStep(LevelScene& scene, std::span<const DragStep> rows, int step) {
   for (const DragStep& row : rows) {
     if (row.step != step) continue;
-    armDrag(scene, *row.tool, row.code, row.target, row.at, hintParent);
+    armDrag(scene, *row.tool, row.code, row.target, row.at);
     return true;
   }
   return false;
@@ -195,7 +194,7 @@ bool armDragStep(LevelScene& scene, std::span<const DragStep> rows, int step,
 
 bool dragStepBegan(LevelScene& scene, std::span<DragStep> rows, int step, engine::Vec2 point) {
   for (DragStep& row : rows) {
-    if (row.step != step || !pickUp(scene, *row.tool, point, row.code, row.closeUp, row.picture)) {
+    if (row.step != step || !pickUp(scene, *row.tool, point, row.code, nullptr, row.picture)) {
       continue;
     }
     if (row.picked) row.picked();
@@ -224,7 +223,7 @@ bool dragStepMoved(LevelScene& scene, std::span<DragStep> rows, int step, engine
 
 bool dragStepEnded(LevelScene& scene, std::span<DragStep> rows) {
   for (DragStep& row : rows) {
-    if (!missedDrop(scene, *row.tool, row.rearm, row.rubbing, row.restore)) continue;
+    if (!missedDrop(scene, *row.tool, row.rearm, row.rubbing)) continue;
     if (row.missed) row.missed();
     return true;
   }

@@ -130,11 +130,9 @@ inline constexpr double kToolReArm = 0.51;
 struct DragStep {
   int step = 0;
   DragTool* tool = nullptr;
-  // The pick-up: the code the tool is armed with, the close-up whose hint is
-  // cleared too, the picture the dragged node shows, and what else the
-  // pick-up does.
+  // The pick-up: the code the tool is armed with, the picture the dragged
+  // node shows, and what else the pick-up does.
   uint8_t code = 254;
-  engine::Node* closeUp = nullptr;
   std::string picture{};
   std::function<void()> picked{};
   // The drop: the box met by the probe at its offset, or by the dragged node
@@ -150,14 +148,12 @@ struct DragStep {
   // The missed drop, as `missedDrop` takes it, and what else it does.
   double rearm = kToolReArm;
   Rubbing* rubbing = nullptr;
-  std::function<void()> restore{};
   std::function<void()> missed{};
 };
 
 // `armDrag` with the numbers of the first row of `step`. False when the step
 // has no row.
-bool armDragStep(LevelScene& scene, std::span<const DragStep> rows, int step,
-                 engine::Node* hintParent = nullptr);
+bool armDragStep(LevelScene& scene, std::span<const DragStep> rows, int step);
 // The began hook: the first row of `step`, in the table's order, whose tool
 // is picked up at the point. True when one was.
 bool dragStepBegan(LevelScene& scene, std::span<DragStep> rows, int step, engine::Vec2 point);
