@@ -41,14 +41,6 @@ double lengthOf(const engine::SkeletonNode* skeleton, const std::string& animati
 
 double span(double seconds) { return std::max(0.0, seconds); }
 
-void startIdleBounce(engine::Node* node) {
-  namespace act = engine::act;
-  auto* bounce = act::spawn(
-      act::jumpBy(1, {0, 0}, 5, 2),
-      act::sequence(act::scaleTo(0.3, 0.9F, 1), act::scaleTo(0.3, 1, 0.9F), act::scaleTo(0.3, 1)));
-  node->runAction(act::repeatForever(act::sequence(bounce, act::delay(1.5))));
-}
-
 bool LevelScene::init() {
   namespace act = engine::act;
   if (!Layer::init()) return false;
@@ -103,14 +95,14 @@ void LevelScene::buildCornerButtons() {
   levelButton_ = Gen.GetSprite(this, 1, "UI_Level.png", {60, top}, kCornerOrder);
   if (variant_.allCorners) {
     moreGamesButton_ = Gen.GetSprite(this, 1, "UI_MoreGames.png", {180, top}, kCornerOrder);
-    startIdleBounce(moreGamesButton_);
+    moreGamesButton_->runAction(shell::bounceForever());
   }
   nextButton_ = Gen.GetSprite(this, 1, "UI_Next.png", GeneratorClass2::kParked, kCornerOrder);
   if (!variant_.allCorners) return;
   if (!ISMOREGAMES) moreGamesButton_->setPosition(GeneratorClass2::kParked);
   newGameIcon_ = Gen.GetSprite(this, 1, "NewGameIcon.png", {60, static_cast<float>(820 + BtnPosI5)},
                                kNewGameOrder);
-  startIdleBounce(newGameIcon_);
+  newGameIcon_->runAction(shell::bounceForever());
 }
 
 bool LevelScene::onTouchBegan(const engine::Touch& touch) {

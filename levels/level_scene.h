@@ -99,9 +99,6 @@ int playObjectSound(const std::string& file, bool loop = false);
 // A duration formed from lengths, never negative.
 [[nodiscard]] double span(double seconds);
 
-// The more-games button's and the new-game icon's bounce, repeated for ever.
-void startIdleBounce(engine::Node* node);
-
 class LevelScene : public engine::Layer {
  public:
   bool init() final;

@@ -57,7 +57,7 @@ bool Ad_Popup::init() {
                });
   sponsor_ =
       Gen.GetSprite(this, 1, "P_YouTubeIcon_YT.png", {80, static_cast<float>(700 - ToolPosI5)});
-  sponsor_->runAction(menus::bounceForever());
+  sponsor_->runAction(shell::bounceForever());
   iconFrame_ = Gen.GetSprite(this, 1, "Ad_icon.png", {2000, 2000}, 10);
   iconFrame_->runAction(menus::pulseForever(1, 1.03F));
 

@@ -114,12 +114,12 @@ void CharSelection::buildButtons() {
   moreGames_ =
       Gen.GetSprite(this, 1, "UI_MoreGames.png", {1190, static_cast<float>(560 + BtnPosI5)}, 8);
   if (!ISMOREGAMES) moreGames_->setPosition(GeneratorClass2::kParked);
-  moreGames_->runAction(menus::bounceForever(true));
+  moreGames_->runAction(shell::bounceForever(true));
 
   sponsor_->runAction(buttonSlideIn({500, 0}));
   levelButton_->runAction(buttonSlideIn({500, 0}));
   moreGames_->runAction(act::sequence(buttonSlideIn({-500, 0}), act::callFunc([this] {
-                                        moreGames_->runAction(menus::bounceForever());
+                                        moreGames_->runAction(shell::bounceForever());
                                       })));
 }
 

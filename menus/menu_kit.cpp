@@ -33,17 +33,6 @@ void listenKeys(engine::Node* layer, std::function<void(int keyCode)> released) 
   engine::Director::instance().events().addKeyListener(listener, layer);
 }
 
-engine::Action* bounceForever(bool easedScale) {
-  auto step = [easedScale](engine::FiniteAction* scale) {
-    return easedScale ? act::easeBackOut(scale) : scale;
-  };
-  return act::repeatForever(act::sequence(
-      act::spawn(act::jumpBy(1, {0, 0}, 5, 2),
-                 act::sequence(step(act::scaleTo(0.3, 0.9F, 1)), step(act::scaleTo(0.3, 1, 0.9F)),
-                               step(act::scaleTo(0.3, 1)))),
-      act::delay(1.5)));
-}
-
 engine::Action* pulseForever(float to, float back) {
   return act::repeatForever(act::sequence(act::scaleTo(0.5, to), act::scaleTo(0.5, back)));
 }

@@ -29,10 +29,6 @@ void listenKeys(engine::Node* layer, std::function<void(int keyCode)> released);
 // The largest repeat count of the engine's actions: for ever in practice.
 inline constexpr uint32_t kForever = 4294967295U;
 
-// A jump of height 5 done twice in 1 s with scale steps of 0.3 s to (0.9, 1),
-// (1, 0.9) and 1, then a rest of 1.5 s; for ever. `easedScale` eases the
-// scale steps back-out.
-engine::Action* bounceForever(bool easedScale = false);
 // Scale to `to` in 0.5 s and back to `back` in 0.5 s, for ever.
 engine::Action* pulseForever(float to, float back);
 // Rotate through the four angles, 0.5 s each, for ever in practice.

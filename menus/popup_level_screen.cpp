@@ -44,7 +44,7 @@ bool PopupLevelScreen::init() {
   engine::Audio::instance().pauseAll();
 
   moreGames_ = Gen.GetSprite(this, 1, "UI_MoreGames.png", {120, -10}, 8);
-  moreGames_->runAction(menus::bounceForever());
+  moreGames_->runAction(shell::bounceForever());
   iconFrame_ = Gen.GetSprite(this, 1, "Ad_icon.png", {10650, -10}, 8);
   iconFrame_->runAction(menus::pulseForever(1.1F, 1));
   menus::showIconAdOver(iconFrame_, {650, -10}, 650, 105, 90, 90);

@@ -25,4 +25,16 @@ engine::FiniteAction* pressAnimation() {
   return act::sequence(act::scaleTo(0.2, 0.851F), act::easeElasticOut(act::scaleTo(0.5, 1), 0.3F));
 }
 
+engine::Action* bounceForever(bool easedScale) {
+  namespace act = engine::act;
+  auto step = [easedScale](engine::FiniteAction* scale) {
+    return easedScale ? act::easeBackOut(scale) : scale;
+  };
+  return act::repeatForever(act::sequence(
+      act::spawn(act::jumpBy(1, {0, 0}, 5, 2),
+                 act::sequence(step(act::scaleTo(0.3, 0.9F, 1)), step(act::scaleTo(0.3, 1, 0.9F)),
+                               step(act::scaleTo(0.3, 1)))),
+      act::delay(1.5)));
+}
+
 }  // namespace shell
