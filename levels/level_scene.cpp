@@ -189,15 +189,10 @@ void LevelScene::goNext() {
 }
 
 void LevelScene::moveToSubScene(int next, engine::Scene* (*createScene)(), double fade) {
-  moveToSubScene(next, fade, std::function<engine::Scene*()>(createScene));
-}
-
-void LevelScene::moveToSubScene(int next, double fade,
-                                const std::function<engine::Scene*()>& make) {
   // The new layer reads `RSCENE_NO` as it is made.
   const int current = RSCENE_NO;
   RSCENE_NO = next;
-  engine::Scene* scene = make();
+  engine::Scene* scene = createScene();
   if (scene == nullptr) {
     RSCENE_NO = current;
     return;

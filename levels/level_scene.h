@@ -28,7 +28,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <new>
 #include <optional>
 #include <string>
@@ -139,12 +138,9 @@ class LevelScene : public engine::Layer {
   template <class Other, class... SubScenes>
   static engine::Scene* makeSubScene(int subScene, const char* className);
   // Moves on to sub-scene `next`: sets `Leaving` and `RSCENE_NO` and replaces
-  // the running scene with a new one of the level's class, through a fade.
-  // When that scene cannot be made the level stays as it was.
-  template <class View>
-  void moveToSubScene(int next, double fade = 0.5);
-  // The same for a level whose sub-scenes are classes of their own: the
-  // level's `createScene` picks the class from the new `RSCENE_NO`.
+  // the running scene, through a fade, with what the level's `createScene`
+  // makes for the new `RSCENE_NO`. When that scene cannot be made the level
+  // stays as it was.
   void moveToSubScene(int next, engine::Scene* (*createScene)(), double fade = 0.5);
 
   // --- What the level supplies. ---
@@ -210,7 +206,6 @@ class LevelScene : public engine::Layer {
   void cheer();
   void nextEntrance();
 
-  void moveToSubScene(int next, double fade, const std::function<engine::Scene*()>& make);
   // Sets `Leaving` and replaces the running scene through a fade.
   void leaveWith(engine::Scene* scene, double fade);
 
@@ -229,11 +224,6 @@ class LevelScene : public engine::Layer {
 template <class View>
 View* LevelScene::makeLayer() {
   return engine::autoreleasedOrNull(new (std::nothrow) View());
-}
-
-template <class View>
-void LevelScene::moveToSubScene(int next, double fade) {
-  moveToSubScene(next, fade, [this] { return makeScene<View>(variant_.sceneName); });
 }
 
 template <class View>

@@ -74,7 +74,7 @@ class TestLevelMovingOn : public TestLevel {
   friend class levels::LevelScene;
   TestLevelMovingOn() : TestLevel(kVariant) {}
   bool touchBeforeCorners(engine::Vec2 /*point*/) override {
-    moveToSubScene<TestLevelUnbuildable>(2);
+    moveToSubScene(2, [] { return createUnbuildable(kVariant.sceneName); });
     return true;
   }
 };
