@@ -95,6 +95,12 @@ void Assets::warnMissing(const std::string& name, const char* kind) {
   }
 }
 
+void Assets::warnUnreadable(const std::string& name, const char* kind) {
+  if (warned_.insert(name).second) {
+    warn(std::string(kind) + " \"" + name + "\" cannot be read: using a stand-in");
+  }
+}
+
 Size Assets::placeholderSize(const std::string& name) const {
   auto found = placeholderSizes_.find(name);
   return found != placeholderSizes_.end() ? found->second

@@ -23,6 +23,8 @@ class Assets {
   [[nodiscard]] static bool staysInside(const std::string& name);
   // Warns once per name that a file is missing and stood in for.
   void warnMissing(const std::string& name, const char* kind);
+  // The same for a file that is there but cannot be read.
+  void warnUnreadable(const std::string& name, const char* kind);
   // The size of a missing picture's placeholder: 64 x 64, or what the
   // folder's "placeholders.txt" gives ("NAME W H" lines).
   [[nodiscard]] Size placeholderSize(const std::string& name) const;

@@ -50,7 +50,11 @@ Texture* TextureCache::get(const std::string& file) {
   if (path) {
     if (platform::Backend* backend = platform::current()) size = backend->media().imageSize(*path);
   }
-  if (!size) assets.warnMissing(file, "picture");
+  if (!path) {
+    assets.warnMissing(file, "picture");
+  } else if (!size) {
+    assets.warnUnreadable(file, "picture");
+  }
   auto* texture = size ? new Texture(file, *size, false, *path)
                        : new Texture(file, assets.placeholderSize(file), true);
   textures_.emplace(file, texture);

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -11,6 +12,14 @@
 #include "engine/platform/platform.h"
 
 namespace engine::platform {
+
+// Decoding a picture allocates all of it at once, and its size comes from its
+// file: one whose header claims more than this a side is refused unread.
+inline constexpr uint32_t kLargestPictureSide = 8192;
+
+// The picture in `source` (which is closed), or null when it cannot be read
+// or claims to be larger than `kLargestPictureSide`; `name` is for the warning.
+SDL_Surface* loadPicture(SDL_RWops* source, const std::string& name);
 
 class SdlMedia final : public Media {
  public:

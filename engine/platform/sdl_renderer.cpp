@@ -1,6 +1,5 @@
 #include "engine/platform/sdl_renderer.h"
 
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -185,7 +184,9 @@ SdlRenderer::Handle* SdlRenderer::handleFor(const Texture& texture) {
   if (SDL_Surface* kept = media_.image(texture.name())) {
     picture = kept;
   } else {
-    if (!texture.path().empty()) picture = IMG_Load(texture.path().c_str());
+    if (!texture.path().empty()) {
+      picture = loadPicture(SDL_RWFromFile(texture.path().c_str(), "rb"), texture.path());
+    }
     if (!picture) picture = standInPicture(texture);
     ownPicture = true;
   }
