@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
 #include "engine/checks.h"
+#include "engine/files.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -47,7 +48,11 @@ Assets& Assets::instance() {
 void Assets::setRoot(const std::string& folder) {
   root_ = folder;
   placeholderSizes_.clear();
-  std::ifstream table(fs::path(folder) / "placeholders.txt");
+  const std::string tablePath = (fs::path(folder) / "placeholders.txt").string();
+  std::string problem;
+  const std::optional<std::string> text = readRegularFile(tablePath, kLargestAssetText, problem);
+  if (!text && !nothingAt(tablePath)) warn("placeholders.txt " + problem + ": not read");
+  std::istringstream table(text.value_or(std::string()));
   std::string line;
   std::string refused;
   int refusedCount = 0;

@@ -10,6 +10,10 @@
 
 namespace engine {
 
+// Asset files that are read whole (particle, skeleton and atlas files,
+// "placeholders.txt") are at most this large: far past any the game ships.
+inline constexpr size_t kLargestAssetText = size_t{16} << 20;
+
 class Assets {
  public:
   static Assets& instance();

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <numbers>
-#include <sstream>
 
 #include "engine/assets.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/particle_definition.h"
 #include "engine/platform/platform.h"
@@ -44,12 +43,10 @@ std::shared_ptr<const ParticleDefinition> loadDefinition(const std::string& file
     return std::make_shared<const ParticleDefinition>(standInParticles());
   }
   if (auto it = byPath.find(*path); it != byPath.end()) return it->second;
-  std::ifstream in(*path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
   std::string problem;
+  const std::optional<std::string> text = readRegularFile(*path, kLargestAssetText, problem);
   std::shared_ptr<const ParticleDefinition> definition =
-      parseParticleDefinition(text.str(), problem);
+      text ? parseParticleDefinition(*text, problem) : nullptr;
   if (!definition) {
     warn("particle file \"" + file + "\" cannot be read (" + problem + "): using a stand-in");
     definition = std::make_shared<const ParticleDefinition>(standInParticles());

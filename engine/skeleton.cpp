@@ -4,15 +4,14 @@
 #include <cmath>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <numbers>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include "engine/assets.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/skeleton_data.h"
@@ -23,14 +22,6 @@ namespace engine {
 namespace {
 
 constexpr float kPlaceholderAnimationSeconds = 1;
-
-std::optional<std::string> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Parsed skeletons by the full paths of their two files; null for one that
 // could not be read, so a bad file is reported once.
@@ -48,8 +39,8 @@ std::shared_ptr<const SkeletonData> loadSkeleton(const std::string& jsonFile,
   if (auto it = byPaths.find(key); it != byPaths.end()) return it->second;
   auto data = std::make_shared<SkeletonData>();
   std::string problem;
-  auto json = readFile(*jsonPath);
-  auto atlas = readFile(*atlasPath);
+  auto json = readRegularFile(*jsonPath, kLargestAssetText, problem);
+  auto atlas = json ? readRegularFile(*atlasPath, kLargestAssetText, problem) : std::nullopt;
   std::shared_ptr<const SkeletonData> result;
   if (!json || !parseSkeletonJson(*json, *data, problem)) {
     warn("skeleton \"" + jsonFile + "\" cannot be read (" + problem + "): using a stand-in");
