@@ -64,7 +64,7 @@ void PageView::scrollToPage(int index, double seconds) {
 void PageView::settle(const Touch& touch, bool cancelled) {
   int target = current_;
   if (!cancelled) {
-    const float swipe = touch.location.x - touchStart_.x;
+    const float swipe = inView(touch).x - touchStart_.x;
     const float turn = contentSize().width * kTurnFraction;
     if (swipe < -turn) ++target;
     if (swipe > turn) --target;

@@ -13,7 +13,8 @@ enum class PageEvent { Turning };
 class PageView : public ScrollView {
  public:
   using PageCallback = std::function<void(PageView* sender, PageEvent event)>;
-  // A swipe longer than this share of the view's width turns the page.
+  // A swipe longer than this share of the view's width, both in its own
+  // points, turns the page.
   static constexpr float kTurnFraction = 0.15F;
 
   static PageView* create();

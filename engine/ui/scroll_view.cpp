@@ -216,20 +216,26 @@ void ScrollView::interceptTouch(Widget* child, TouchEvent event, const Touch& to
   }
 }
 
+Vec2 ScrollView::inView(const Touch& touch) const { return convertToNodeSpace(touch.location); }
+
 void ScrollView::beginDrag(const Touch& touch, Widget* child) {
   dragging_ = true;
   scrolling_ = false;
-  touchStart_ = touch.location;
-  dragLast_ = touch.location;
+  touchStart_ = inView(touch);
+  dragLast_ = touchStart_;
   touchedChild_ = child;
 }
 
 void ScrollView::dragTo(const Touch& touch) {
   if (!dragging_) return;
+  const Vec2 at = inView(touch);
+  // A view scaled to nothing has no space to measure the finger in; the
+  // container waits where it is rather than take a position of no number.
+  if (!std::isfinite(at.x) || !std::isfinite(at.y)) return;
   if (!scrolling_) {
     // Only travel along the view's direction counts: a finger wandering across
     // a list is still a press on what it touched.
-    const Vec2 travel = touch.location - touchStart_;
+    const Vec2 travel = at - touchStart_;
     const float along = direction_ == Direction::Vertical ? travel.y : travel.x;
     if (std::abs(along) <= kScrollThreshold) return;
     scrolling_ = true;
@@ -238,8 +244,8 @@ void ScrollView::dragTo(const Touch& touch) {
     bounceEvent_.reset();
     if (Widget* child = std::exchange(touchedChild_, nullptr)) child->cancelTouch();
   }
-  moveInner(touch.location - dragLast_);
-  dragLast_ = touch.location;
+  moveInner(at - dragLast_);
+  dragLast_ = at;
 }
 
 void ScrollView::endDrag(const Touch& touch, bool cancelled) {

@@ -29,7 +29,8 @@ class ScrollView : public Layout {
  public:
   enum class Direction { Vertical, Horizontal };
   using ScrollCallback = std::function<void(ScrollView* sender, ScrollEvent event)>;
-  // The distance a finger must move before a touch becomes a scroll.
+  // The distance in the view's own points a finger must move before a touch
+  // becomes a scroll.
   static constexpr float kScrollThreshold = 10;
 
   static ScrollView* create();
@@ -96,6 +97,10 @@ class ScrollView : public Layout {
   void startAutoScroll(Vec2 target, double seconds, bool attenuated);
   // The container's position clamped to where it shows no empty space.
   [[nodiscard]] Vec2 clampToRange(Vec2 position) const;
+  // The finger in the view's own space, where the container moves: through
+  // every ancestor's transform and the view's own, so what lies under the
+  // finger stays under it in a squeezed or scaled layer too.
+  [[nodiscard]] Vec2 inView(const Touch& touch) const;
   // After a drag that scrolled: springs back into range.
   virtual void settle(const Touch& touch, bool cancelled);
   // After a timed scroll reached its target.
@@ -107,6 +112,7 @@ class ScrollView : public Layout {
   bool scrollBar_ = true;
   bool scrolling_ = false;
   bool dragging_ = false;
+  // Where the finger went down, in the view's own space.
   Vec2 touchStart_;
   Widget* touchedChild_ = nullptr;
   ScrollCallback scrollCallback_;
@@ -128,6 +134,7 @@ class ScrollView : public Layout {
   [[nodiscard]] Vec2 verticalTarget(float percent) const;
   [[nodiscard]] Vec2 horizontalTarget(float percent) const;
 
+  // Where the finger was at the last move, in the view's own space.
   Vec2 dragLast_;
   // Reported when the spring-back in flight lands.
   std::optional<ScrollEvent> bounceEvent_;

@@ -300,6 +300,148 @@ TEST_F(UiScrollTest, ButtonRemovedWhilePressedIsCancelledAndLetGo) {
   }
 }
 
+// Views centred on design (384, 512) inside a holder scaled like a squeezed
+// layer, and perhaps scaled themselves: the finger's travel counts in the
+// view's own space, where its container moves.
+class UiScaledViewTest : public UiTouchTest {
+ protected:
+  template <class View>
+  View* place(View* view, Vec2 parentScale, float ownScale) {
+    holder_ = Node::create();
+    holder_->setPosition(384, 512);
+    holder_->setScale(parentScale.x, parentScale.y);
+    scene_->addChild(holder_);
+    view->setScale(ownScale);
+    holder_->addChild(view);
+    frame();
+    return view;
+  }
+  // A 300 x 400 view over a 1000 x 1000 container, showing its middle, so
+  // neither end is near.
+  ScrollView* middleOfAList(ScrollView::Direction direction, Vec2 parentScale, float ownScale) {
+    auto* view = ScrollView::create();
+    view->setDirection(direction);
+    view->setContentSize({300, 400});
+    view->setInnerContainerSize({1000, 1000});
+    view->jumpToPercentVertical(50);
+    view->jumpToPercentHorizontal(50);
+    return place(view, parentScale, ownScale);
+  }
+
+  Node* holder_ = nullptr;
+};
+
+TEST_F(UiScaledViewTest, ContainerMovesAsFarAsTheFingerOnTheFrame) {
+  using D = ScrollView::Direction;
+  struct Case {
+    const char* name;
+    Vec2 parentScale;
+    float ownScale;
+    D direction;
+    Vec2 travel;
+  };
+  const std::vector<Case> cases{
+      {"vertical, squeezed on y, up", {1, 0.8F}, 1, D::Vertical, {30, 120}},
+      {"vertical, squeezed on y, down", {1, 0.8F}, 1, D::Vertical, {-30, -120}},
+      {"horizontal, squeezed on y", {1, 0.8F}, 1, D::Horizontal, {120, 30}},
+      {"horizontal, squeezed on x", {0.8F, 1}, 1, D::Horizontal, {-120, -30}},
+      {"vertical, squeezed on x", {0.8F, 1}, 1, D::Vertical, {30, 120}},
+      {"scaled view", {1, 1}, 2, D::Vertical, {0, -120}},
+      {"scaled view in a scaled parent", {0.5F, 0.5F}, 1.5F, D::Horizontal, {120, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScrollView* view = middleOfAList(c.direction, c.parentScale, c.ownScale);
+    const Node* inner = view->innerContainer();
+    const Vec2 before = inner->convertToWorldSpace({});
+    const Vec2 start(384, 512);
+    down(start);
+    for (int i = 1; i <= 4; ++i) move(start + c.travel * (static_cast<float>(i) / 4));
+    const Vec2 moved = inner->convertToWorldSpace({}) - before;
+    up(start + c.travel);
+    const bool vertical = c.direction == D::Vertical;
+    EXPECT_NEAR(moved.x, vertical ? 0 : c.travel.x, 1e-3);
+    EXPECT_NEAR(moved.y, vertical ? c.travel.y : 0, 1e-3);
+    holder_->removeFromParent();
+  }
+}
+
+TEST_F(UiScaledViewTest, ScrollThresholdIsInTheViewsSpace) {
+  using D = ScrollView::Direction;
+  // Inside a parent scaled 0.5, 10 view points are 5 on the frame.
+  struct Case {
+    D direction;
+    float travel;
+    bool scrolls;
+  };
+  const std::vector<Case> cases{
+      {D::Vertical, 4.5F, false},
+      {D::Vertical, 5.5F, true},
+      {D::Horizontal, -4.5F, false},
+      {D::Horizontal, -5.5F, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.travel);
+    events_.clear();
+    ScrollView* view = middleOfAList(c.direction, {0.5F, 0.5F}, 1);
+    // At the container's middle, under the view's centre.
+    Button* pressed = button(view, {500, 500});
+    const Vec2 start(384, 512);
+    const Vec2 end = start + (c.direction == D::Vertical ? Vec2(0, c.travel) : Vec2(c.travel, 0));
+    down(start);
+    move(end);
+    EXPECT_EQ(view->isScrolling(), c.scrolls);
+    EXPECT_EQ(pressed->isHighlighted(), !c.scrolls);
+    up(end);
+    EXPECT_EQ(events_[pressed].back(), c.scrolls ? E::Cancelled : E::Ended);
+    holder_->removeFromParent();
+  }
+}
+
+TEST_F(UiScaledViewTest, ViewScaledToNothingMidDragKeepsItsContainerUntilItIsBack) {
+  ScrollView* view = middleOfAList(ScrollView::Direction::Vertical, {1, 1}, 1);
+  const Node* inner = view->innerContainer();
+  const float start = inner->y();
+  down({384, 512});
+  move({384, 562});
+  holder_->setScale(0);
+  move({384, 600});
+  EXPECT_FLOAT_EQ(inner->y(), start + 50);
+  // It goes on from the finger's last place it could measure.
+  holder_->setScale(1);
+  move({384, 612});
+  EXPECT_FLOAT_EQ(inner->y(), start + 100);
+  up({384, 612});
+}
+
+TEST_F(UiScaledViewTest, SwipeTurnsThePagePastTheTurnShareOfTheViewsOwnWidth) {
+  // A 400 wide view turns at 60 of its own points.
+  struct Case {
+    const char* name;
+    Vec2 parentScale;
+    float ownScale;
+    float swipe;
+    int page;
+  };
+  const std::vector<Case> cases{
+      {"squeezed on y, short", {1, 0.5F}, 1, -56, 1}, {"squeezed on y, long", {1, 0.5F}, 1, -64, 2},
+      {"squeezed on x, short", {0.5F, 1}, 1, 28, 1},  {"squeezed on x, long", {0.5F, 1}, 1, 32, 0},
+      {"scaled view, short", {1, 1}, 2, -112, 1},     {"scaled view, long", {1, 1}, 2, -128, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* view = PageView::create();
+    view->setContentSize({400, 300});
+    for (int i = 0; i < 3; ++i) view->addPage(Layout::create());
+    view->setCurrentPageIndex(1);
+    place(view, c.parentScale, c.ownScale);
+    drag({384, 512}, {384 + c.swipe, 512});
+    frame(30);
+    EXPECT_EQ(view->currentPageIndex(), c.page);
+    holder_->removeFromParent();
+  }
+}
+
 TEST_F(UiTouchTest, ClippingNodeClipsTheTouchesOfItsButtons) {
   // A 100 x 100 stencil at design 334..434 x 462..562 over a 200-wide button.
   struct Case {
