@@ -1,16 +1,21 @@
 #include "engine/store.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cfloat>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
+#include <vector>
 
 #include "engine/checks.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/trace.h"
 
@@ -20,6 +25,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kFileName = "store.json";
+// Far past what the game stores; a larger file is not the store.
+constexpr size_t kMostBytes = size_t{1} << 20;
 
 // The first of NAME.corrupt, NAME.corrupt.1, ... that is not taken, so an
 // earlier aside is never overwritten.
@@ -27,11 +34,79 @@ fs::path asideName(const fs::path& file) {
   fs::path aside = file;
   aside += ".corrupt";
   std::error_code error;
-  for (int n = 1; fs::exists(aside, error); ++n) {
+  for (int n = 1; fs::exists(fs::symlink_status(aside, error)); ++n) {
     aside = file;
     aside += ".corrupt." + std::to_string(n);
   }
   return aside;
+}
+
+// Temporaries are named after the store and the writing process.
+std::string temporaryPrefix(const std::string& file) { return file + ".tmp."; }
+
+// The lock beside the store file, held until the descriptor closes; made when
+// missing, never written.
+std::optional<OpenFile> lockStore(const std::string& file, std::string& problem) {
+  const std::string name = file + ".lock";
+  // Opened for writing, as some network file systems lock no other file; a
+  // FIFO under the name does not stall the opening, and is refused.
+  OpenFile lock(::open(name.c_str(),
+                       O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
+  struct stat facts {};
+  if (!lock.isOpen() || ::fstat(lock.fd(), &facts) != 0) {
+    problem = name + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  if (!S_ISREG(facts.st_mode)) {
+    problem = name + " is not a regular file";
+    return std::nullopt;
+  }
+  int locked = 0;
+  do {
+    locked = ::flock(lock.fd(), LOCK_EX);
+  } while (locked != 0 && errno == EINTR);
+  if (locked != 0) {
+    problem = "cannot lock " + name + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  return lock;
+}
+
+// Writes the whole text to a temporary of this process's own, made anew, and
+// renames it over the store; the reason it failed for, else empty.
+std::string replaceFile(const std::string& file, const std::string& text) {
+  // Under the lock no other writer is between making its temporary and
+  // renaming it, so any temporary there is left by a game that died writing.
+  const fs::path folder = fs::path(file).parent_path();
+  const std::string prefix = fs::path(temporaryPrefix(file)).filename().string();
+  std::vector<fs::path> left;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (it->path().filename().string().starts_with(prefix)) left.push_back(it->path());
+  }
+  for (const fs::path& path : left) fs::remove(path, error);
+
+  const std::string temporary = temporaryPrefix(file) + std::to_string(::getpid());
+  // Made exclusively, so nothing already under the name is ever opened.
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return std::strerror(errno);
+  std::string reason;
+  for (size_t done = 0; done < text.size() && reason.empty();) {
+    const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      reason = wrote < 0 ? std::strerror(errno) : "nothing could be written";
+    } else {
+      done += static_cast<size_t>(wrote);
+    }
+  }
+  if (::close(fd) != 0 && reason.empty()) reason = std::strerror(errno);
+  if (reason.empty()) {
+    fs::rename(temporary, file, error);
+    if (error) reason = error.message();
+  }
+  if (!reason.empty()) fs::remove(temporary, error);
+  return reason;
 }
 
 void emitStore(const char* op, const std::string& key, nlohmann::json value) {
@@ -74,46 +149,49 @@ Store& Store::instance() {
 }
 
 void Store::open(const std::string& folder) {
-  values_.clear();
-  path_.clear();
-  warned_.clear();
+  reset();
   std::error_code error;
   fs::create_directories(folder, error);
-  const fs::path file = fs::path(folder) / kFileName;
-  if (!fs::exists(file, error) && !error) {
-    path_ = file.string();
-    return;
-  }
+  path_ = (fs::path(folder) / kFileName).string();
+  // A folder where the lock cannot be made cannot take a change either, and
+  // the first change says so; the store is read all the same.
+  std::string problem;
+  const std::optional<OpenFile> lock = lockStore(path_, problem);
+  reread(true);
+}
 
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
+void Store::reread(bool opening) {
+  if (nothingAt(path_)) return;
+  std::string problem;
+  const std::optional<std::string> text = readRegularFile(path_, kMostBytes, problem);
   // Nesting is measured first: writing a value back walks it recursively.
-  const bool shallow = jsonNesting(text.str()) <= kMostNesting;
+  const bool shallow = text && jsonNesting(*text) <= kMostNesting;
+  if (text && !shallow) problem = "nests too deep";
   const nlohmann::json document =
-      shallow ? nlohmann::json::parse(text.str(), nullptr, false) : nlohmann::json();
-  const bool readable = document.is_object();
-  std::map<std::string, Value> values;
-  for (auto it = document.begin(); readable && it != document.end(); ++it) {
-    values[it.key()] = fromJson(it.value());
-  }
-  if (readable) {
-    values_ = std::move(values);
-    path_ = file.string();
+      shallow ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+  if (shallow && !document.is_object()) problem = "holds no JSON object";
+  if (document.is_object()) {
+    values_.clear();
+    for (auto it = document.begin(); it != document.end(); ++it) {
+      values_[it.key()] = fromJson(it.value());
+    }
+    for (const auto& [key, value] : unwritten_) values_[key] = value;
     return;
   }
 
-  const fs::path aside = asideName(file);
-  fs::rename(file, aside, error);
+  // Never read further: a FIFO or a device is renamed like any bad file.
+  const fs::path aside = asideName(path_);
+  std::error_code error;
+  fs::rename(path_, aside, error);
   if (error) {
     // Writing now would replace the only copy; keep the store in memory alone.
-    warn("store " + file.string() + " cannot be read nor set aside (" + error.message() +
+    warn("store " + path_ + " cannot be read (" + problem + ") nor set aside (" + error.message() +
          "); settings will not be saved");
+    path_.clear();
     return;
   }
-  warn("store " + file.string() + " cannot be read; set aside as " + aside.string() +
-       ", starting empty");
-  path_ = file.string();
+  warn("store " + path_ + " cannot be read (" + problem + "); set aside as " + aside.string() +
+       (opening ? ", starting empty" : ", writing again the settings read before"));
 }
 
 template <class T>
@@ -129,7 +207,7 @@ T Store::valueOr(const std::string& key, const T& fallback, const char* kind) co
 }
 
 template <class T>
-bool Store::put(const std::string& key, T value) {
+bool Store::fits(const std::string& key, const T& value) {
   std::string problem;
   if (!isValidUtf8(key)) problem = "a key that is not UTF-8";
   if constexpr (std::is_same_v<T, std::string>) {
@@ -139,14 +217,38 @@ bool Store::put(const std::string& key, T value) {
     // The file could not be read back with it in.
     if (!std::isfinite(value)) problem = "a number that is not finite";
   }
-  if (!problem.empty()) {
-    warn("store \"" + validUtf8(key) + "\" cannot take " + problem + ": left as it was");
-    return false;
-  }
-  values_[key] = std::move(value);
-  warned_.erase(key);
-  write();
+  if (problem.empty()) return true;
+  warn("store \"" + validUtf8(key) + "\" cannot take " + problem + ": left as it was");
+  return false;
+}
+
+template <class T>
+bool Store::put(const std::string& key, T value) {
+  if (!fits(key, value)) return false;
+  update([&] { keep(key, std::move(value)); });
   return true;
+}
+
+void Store::keep(const std::string& key, Value value) {
+  values_[key] = value;
+  unwritten_[key] = std::move(value);
+  warned_.erase(key);
+}
+
+void Store::update(const std::function<void()>& change) {
+  std::optional<OpenFile> lock;
+  if (!path_.empty()) {
+    std::string problem;
+    lock = lockStore(path_, problem);
+    if (lock) {
+      reread(false);
+    } else {
+      tellOnce("store " + path_ + " could not be written (" + problem +
+               "); it keeps its last copy");
+    }
+  }
+  change();
+  if (lock && !path_.empty()) write();
 }
 
 int Store::getInteger(const std::string& key, int fallback) const {
@@ -155,6 +257,16 @@ int Store::getInteger(const std::string& key, int fallback) const {
 
 void Store::setInteger(const std::string& key, int value) {
   if (put(key, value)) emitStore("setInteger", key, value);
+}
+
+void Store::changeInteger(const std::string& key, const std::function<int(int)>& change) {
+  if (!fits(key, 0)) return;
+  int value = 0;
+  update([&] {
+    value = change(getInteger(key));
+    keep(key, value);
+  });
+  emitStore("setInteger", key, value);
 }
 
 bool Store::getBool(const std::string& key, bool fallback) const {
@@ -184,37 +296,31 @@ void Store::setString(const std::string& key, const std::string& value) { put(ke
 
 void Store::flush() {
   Trace::instance().emit({{"ev", "store"}, {"op", "flush"}});
-  write();
+  update([] {});
 }
 
 void Store::reset() {
   values_.clear();
+  unwritten_.clear();
   path_.clear();
   warned_.clear();
+  told_.clear();
 }
 
-void Store::write() const {
-  if (path_.empty()) return;
+void Store::write() {
   nlohmann::json document = nlohmann::json::object();
   for (const auto& [key, value] : values_) document[key] = toJson(value);
-  const std::string text = document.dump(2) + '\n';
-  const std::string temporary = path_ + ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  int reason = file == nullptr ? errno : 0;
-  bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (file != nullptr && !written) reason = errno;
-  // A full disk may show only when the buffer is flushed on closing.
-  if (file != nullptr && std::fclose(file) != 0 && written) {
-    reason = errno;
-    written = false;
+  const std::string reason = replaceFile(path_, document.dump(2) + '\n');
+  if (!reason.empty()) {
+    tellOnce("store " + path_ + " could not be written (" + reason + "); it keeps its last copy");
+    return;
   }
-  std::error_code error;
-  if (written) fs::rename(temporary, path_, error);
-  if (!written || error) {
-    const std::string why = error ? error.message() : std::strerror(reason);
-    fs::remove(temporary, error);
-    warn("store " + path_ + " could not be written (" + why + "); it keeps its last copy");
-  }
+  unwritten_.clear();
+  told_.clear();
+}
+
+void Store::tellOnce(const std::string& problem) {
+  if (told_.insert(problem).second) warn(problem);
 }
 
 }  // namespace engine

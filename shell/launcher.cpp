@@ -44,10 +44,13 @@ int readPlayCount(int level) {
 
 void countPlay(int level) {
   if (level < 1 || level > kLevelCount) return;
-  // A count that has reached the top stays there rather than wrapping round.
-  const int count = readPlayCount(level);
-  engine::Store::instance().setInteger(playCountKey(level),
-                                       count < std::numeric_limits<int>::max() ? count + 1 : count);
+  // Counted from the file's own count, so no play that another game on the
+  // same data folder counts meanwhile is lost. A count that has reached the
+  // top stays there rather than wrapping round.
+  engine::Store::instance().changeInteger(playCountKey(level), [](int stored) {
+    const int count = std::max(0, stored);
+    return count < std::numeric_limits<int>::max() ? count + 1 : count;
+  });
   readPlayCount(level);
 }
 

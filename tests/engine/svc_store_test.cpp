@@ -1,22 +1,32 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <vector>
 
 #include "engine/store.h"
 #include "engine/trace.h"
+#include "tests/play/binary_run.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A play counted.
+int plusOne(int count) { return count + 1; }
+
+constexpr const char* kOneCount = "{\"LevelPlay1\": 5}";
 
 class StoreTest : public testing::Test {
  protected:
@@ -41,6 +51,36 @@ class StoreTest : public testing::Test {
   void writeFile(const std::string& text) const {
     fs::create_directories(folder_);
     std::ofstream(file()) << text;
+  }
+  // The names in the data folder, which a store leaves with only its file and
+  // its lock.
+  [[nodiscard]] std::set<std::string> names() const {
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      found.insert(entry.path().filename().string());
+    }
+    return found;
+  }
+  [[nodiscard]] nlohmann::json stored() const {
+    return nlohmann::json::parse(read(file()), nullptr, false);
+  }
+  static int lines(const std::string& errors) {
+    return static_cast<int>(std::count(errors.begin(), errors.end(), '\n'));
+  }
+  // The store opened on kOneCount, a play counted and a flag set where neither
+  // can be written: memory has them, the file stays as it was, one warning
+  // tells of both, and it is returned.
+  std::string changeUnwritten() {
+    testing::internal::CaptureStderr();
+    store_.open(folder_.string());
+    EXPECT_EQ(store_.getInteger("LevelPlay1"), 5);
+    store_.changeInteger("LevelPlay1", plusOne);
+    store_.setBool("FirstTimeRateUs", true);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lines(errors), 1) << errors;
+    EXPECT_EQ(store_.getInteger("LevelPlay1"), 6);
+    EXPECT_EQ(read(file()), kOneCount);
+    return errors;
   }
 
   fs::path folder_;
@@ -77,7 +117,7 @@ TEST_F(StoreTest, EveryChangeIsOnDiskAtOnceWithNoTemporaryLeft) {
   store_.setBool("seen", false);
   document = nlohmann::json::parse(read(file()));
   EXPECT_EQ(document["seen"], false);
-  EXPECT_FALSE(fs::exists(folder_ / "store.json.tmp"));
+  EXPECT_EQ(names(), (std::set<std::string>{"store.json", "store.json.lock"}));
 
   store_.flush();
   const auto& events = Trace::instance().events();
@@ -186,6 +226,198 @@ TEST_F(StoreTest, AnEarlierAsideIsNeverOverwritten) {
   EXPECT_EQ(read(folder_ / "store.json.corrupt.1"), "second broken");
 }
 
+// A hang fails the test (the alarm's default action ends the process) rather
+// than stalling the run.
+struct Watchdog {
+  Watchdog() { alarm(10); }
+  ~Watchdog() { alarm(0); }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+};
+
+// What may stand under the store's name instead of a store.
+struct Stand {
+  const char* what;
+  std::function<void(const fs::path&)> make;
+  fs::file_type type;  // of the name set aside
+};
+
+std::vector<Stand> stands() {
+  const auto link = [](const char* target) {
+    return [target](const fs::path& path) { fs::create_symlink(target, path); };
+  };
+  return {
+      {"a FIFO", [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+       fs::file_type::fifo},
+      {"a link to /dev/zero", link("/dev/zero"), fs::file_type::symlink},
+      {"a link to /dev/urandom", link("/dev/urandom"), fs::file_type::symlink},
+      {"a store of more than 1 MiB",
+       [](const fs::path& path) {
+         std::ofstream(path) << "{\"pad\": \"" << std::string(1 << 20, 'x') << "\"}";
+       },
+       fs::file_type::regular},
+      {"broken text", [](const fs::path& path) { std::ofstream(path) << "{\"LevelPlay1\": "; },
+       fs::file_type::regular},
+  };
+}
+
+TEST_F(StoreTest, WhatIsNoStoreIsSetAsideUnreadAtTheStartAndAtEachChange) {
+  const Watchdog watchdog;
+  for (const Stand& stand : stands()) {
+    SCOPED_TRACE(stand.what);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    stand.make(file());
+    testing::internal::CaptureStderr();
+    store_.open(folder_.string());
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("set aside as " + file().string() + ".corrupt"), std::string::npos)
+        << errors;
+    EXPECT_EQ(lines(errors), 1) << errors;
+    EXPECT_EQ(fs::symlink_status(folder_ / "store.json.corrupt").type(), stand.type);
+    EXPECT_EQ(store_.getInteger("LevelPlay1", -1), -1);
+    store_.setInteger("LevelPlay1", 5);
+    store_.setBool("FirstTimeRateUs", true);
+    EXPECT_EQ(stored()["LevelPlay1"], 5);
+
+    // Found in place of the store when a change reads it again: the change
+    // goes with what was read before, never with its own key alone.
+    fs::remove(file());
+    stand.make(file());
+    testing::internal::CaptureStderr();
+    store_.setInteger("LevelPlay2", 1);
+    store_.setInteger("LevelPlay2", 2);
+    errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("set aside as " + file().string() + ".corrupt.1"), std::string::npos)
+        << errors;
+    EXPECT_EQ(lines(errors), 1) << errors;
+    EXPECT_EQ(fs::symlink_status(folder_ / "store.json.corrupt.1").type(), stand.type);
+    EXPECT_EQ(stored(),
+              (nlohmann::json{{"LevelPlay1", 5}, {"FirstTimeRateUs", true}, {"LevelPlay2", 2}}));
+    store_.reset();
+  }
+
+  // Up to 1 MiB is a store.
+  fs::remove_all(folder_);
+  const std::string pad((1 << 20) - std::string("{\"pad\": \"\"}").size(), 'x');
+  writeFile("{\"pad\": \"" + pad + "\"}");
+  store_.open(folder_.string());
+  EXPECT_EQ(store_.getString("pad"), pad);
+}
+
+TEST_F(StoreTest, NothingUnderATemporarysNameIsWrittenThrough) {
+  const Watchdog watchdog;
+  fs::create_directories(folder_);
+  ASSERT_EQ(mkfifo((folder_ / "store.json.tmp").c_str(), 0600), 0);
+  const fs::path outside = folder_.string() + "_outside";
+  std::ofstream(outside) << "keep";
+  // The name this process writes its temporary under.
+  fs::create_symlink(outside, folder_ / ("store.json.tmp." + std::to_string(getpid())));
+  // Left by a game that died while it wrote.
+  std::ofstream(folder_ / "store.json.tmp.1") << "{";
+
+  store_.open(folder_.string());
+  store_.setInteger("LevelPlay1", 1);
+  EXPECT_EQ(stored(), (nlohmann::json{{"LevelPlay1", 1}}));
+  EXPECT_EQ(read(outside), "keep");
+  EXPECT_EQ(names(), (std::set<std::string>{"store.json", "store.json.lock", "store.json.tmp"}));
+  fs::remove(outside);
+}
+
+TEST_F(StoreTest, ALockThatCannotBeMadeKeepsTheChangesInMemoryWithOneWarning) {
+  const Watchdog watchdog;
+  const std::vector<Stand> locks = {
+      {"a folder", [](const fs::path& path) { fs::create_directory(path); },
+       fs::file_type::directory},
+      {"a FIFO", [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+       fs::file_type::fifo},
+  };
+  for (const Stand& lock : locks) {
+    SCOPED_TRACE(lock.what);
+    fs::remove_all(folder_);
+    writeFile(kOneCount);
+    lock.make(folder_ / "store.json.lock");
+    const std::string errors = changeUnwritten();
+    EXPECT_NE(errors.find("store.json.lock"), std::string::npos) << errors;
+
+    fs::remove(folder_ / "store.json.lock");
+    store_.setString("name", "Kim");
+    EXPECT_EQ(stored(),
+              (nlohmann::json{{"LevelPlay1", 6}, {"FirstTimeRateUs", true}, {"name", "Kim"}}));
+    store_.reset();
+  }
+}
+
+TEST_F(StoreTest, TwoStoresOnOneFolderKeepEachOthersChanges) {
+  Store other;
+  store_.open(folder_.string());
+  other.open(folder_.string());
+  store_.setInteger("LevelPlay1", 3);
+  other.setBool("FirstTimeRateUs", true);
+  store_.setFloat("volume", 0.5F);
+  EXPECT_EQ(stored(),
+            (nlohmann::json{{"LevelPlay1", 3}, {"FirstTimeRateUs", true}, {"volume", 0.5}}));
+  EXPECT_TRUE(store_.getBool("FirstTimeRateUs")) << "read again at its own change";
+
+  // Counted by turns, each from the other's count.
+  for (int i = 0; i < 50; ++i) {
+    store_.changeInteger("LevelPlay2", plusOne);
+    other.changeInteger("LevelPlay2", plusOne);
+  }
+  EXPECT_EQ(stored()["LevelPlay2"], 100);
+  EXPECT_EQ(store_.getInteger("LevelPlay2"), 99) << "as this store last wrote it";
+  store_.flush();
+  EXPECT_EQ(store_.getInteger("LevelPlay2"), 100) << "a flush reads what the other wrote";
+
+  // A value no getter takes, written by another hand, stays as it stands.
+  nlohmann::json document = stored();
+  document["LevelPlay9"] = {1, 2};
+  writeFile(document.dump());
+  other.setString("name", "Kim");
+  EXPECT_EQ(stored()["LevelPlay9"], (nlohmann::json{1, 2}));
+  EXPECT_EQ(stored()["LevelPlay1"], 3);
+  other.reset();
+}
+
+// Games at once on one data folder, each starting level 1 from the loading
+// screen again and again, as its own picker does.
+TEST(StoreGamesTest, TwoGamesCountingPlaysOnOneDataFolderLoseNone) {
+  constexpr int kGames = 2;
+  constexpr int kStarts = 300;
+  play::BinaryRun run("svc_store_games");
+  // The loading screen counts its level 0.15 s after it opens.
+  std::string script = "set LEVEL_NO 1\n";
+  for (int i = 0; i < kStarts; ++i) script += "open LoadingScreen\nframes 10\n";
+  std::ofstream(run.scriptPath()) << script;
+  const fs::path folder = run.folder();
+  std::string command;
+  for (int game = 0; game < kGames; ++game) {
+    command += std::string("timeout -s KILL 60 '") + BRINLOFT_BINARY +
+               "' --headless --seed 1 --assets '" + (folder / "assets").string() + "' --data '" +
+               (folder / "data").string() + "' --script '" + run.scriptPath() + "' 2>'" +
+               (folder / ("errors" + std::to_string(game))).string() + "' >/dev/null & game" +
+               std::to_string(game) + "=$!; ";
+  }
+  for (int game = 0; game < kGames; ++game) {
+    command += (game > 0 ? " && wait $game" : "wait $game") + std::to_string(game);
+  }
+
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(folder / "data" / "store.json");
+    const auto document = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(document.is_object());
+    EXPECT_EQ(document.value("LevelPlay1", 0), kGames * kStarts * round);
+    for (int game = 0; game < kGames; ++game) {
+      std::ifstream errors(folder / ("errors" + std::to_string(game)));
+      const std::string text{std::istreambuf_iterator<char>(errors), {}};
+      EXPECT_EQ(text.find("store"), std::string::npos) << text;
+    }
+  }
+  EXPECT_FALSE(fs::exists(folder / "data" / "store.json.corrupt"));
+}
+
 // A data folder on a tmpfs of its own, mounted in a mount namespace that only
 // this test process sees, so the mount goes with the process.
 class StoreMountTest : public StoreTest {
@@ -203,8 +435,10 @@ class StoreMountTest : public StoreTest {
     return mounted_;
   }
   // The store with its counts on disk, then the folder made unwritable by
-  // `spoil`; a change must leave the file byte for byte with one warning.
-  void expectTheOldStoreKept(const std::function<void()>& spoil, const char* reason) {
+  // `spoil`: changes leave the file byte for byte with one warning for them
+  // all, and stay in memory until `mend` lets the next change write them.
+  void expectTheOldStoreKept(const std::function<void()>& spoil, const std::function<void()>& mend,
+                             const char* reason) {
     store_.open(folder_.string());
     store_.setInteger("LevelPlay1", 5);
     store_.setBool("FirstTimeRateUs", true);
@@ -212,14 +446,26 @@ class StoreMountTest : public StoreTest {
     spoil();
     testing::internal::CaptureStderr();
     store_.setInteger("LevelPlay1", 6);
+    store_.changeInteger("LevelPlay1", plusOne);
+    store_.flush();
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find(reason), std::string::npos) << errors;
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_EQ(lines(errors), 1) << errors;
     EXPECT_EQ(read(file()), before);
-    EXPECT_FALSE(fs::exists(folder_ / "store.json.tmp"));
-    store_.reset();
-    store_.open(folder_.string());
-    EXPECT_EQ(store_.getInteger("LevelPlay1"), 5);
+    EXPECT_EQ(store_.getInteger("LevelPlay1"), 7);
+    std::set<std::string> left = names();
+    left.erase("filler");
+    EXPECT_EQ(left, (std::set<std::string>{"store.json", "store.json.lock"}));
+    Store other;
+    other.open(folder_.string());
+    EXPECT_EQ(other.getInteger("LevelPlay1"), 5);
+
+    mend();
+    testing::internal::CaptureStderr();
+    store_.setBool("sound", true);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(stored(),
+              (nlohmann::json{{"LevelPlay1", 7}, {"FirstTimeRateUs", true}, {"sound", true}}));
   }
   bool mounted_ = false;
 };
@@ -234,7 +480,7 @@ TEST_F(StoreMountTest, AFullDataFolderLeavesTheOldStore) {
           filler.flush();
         }
       },
-      "No space left on device");
+      [this] { fs::remove(folder_ / "filler"); }, "No space left on device");
 }
 
 TEST_F(StoreMountTest, AReadOnlyDataFolderLeavesTheOldStore) {
@@ -243,7 +489,19 @@ TEST_F(StoreMountTest, AReadOnlyDataFolderLeavesTheOldStore) {
       [this] {
         ASSERT_EQ(mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
       },
+      [this] { ASSERT_EQ(mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT, nullptr), 0); },
       "Read-only file system");
+}
+
+// Where the lock was never made, the store is still read, and what cannot be
+// written is said once.
+TEST_F(StoreMountTest, AStoreInAReadOnlyFolderIsReadAndItsChangesWarnedOfOnce) {
+  if (!mountTmpfs("size=64k")) GTEST_SKIP() << "a tmpfs of its own needs root";
+  writeFile(kOneCount);
+  ASSERT_EQ(mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+  const std::string errors = changeUnwritten();
+  EXPECT_NE(errors.find("Read-only file system"), std::string::npos) << errors;
+  EXPECT_EQ(names(), (std::set<std::string>{"store.json"}));
 }
 
 }  // namespace
