@@ -440,10 +440,13 @@ void GeneratorClass2::setBoosterValue(int n, int delta) {
 
 void GeneratorClass2::addStoredDelta(const std::string& key, int delta) {
   auto& store = engine::Store::instance();
-  // Clamped at zero after the delta is added, so a negative total does not
-  // swallow the delta; widened so a large delta cannot overflow.
-  const auto sum = static_cast<int64_t>(store.getInteger(key, 0)) + delta;
-  const auto clamped = std::clamp<int64_t>(sum, 0, std::numeric_limits<int>::max());
-  store.setInteger(key, static_cast<int>(clamped));
+  // Added to the stored total in one step, so what another game on the same
+  // data folder adds meanwhile stays. Clamped at zero after the delta is
+  // added, so a negative total does not swallow the delta; widened so a large
+  // delta cannot overflow.
+  store.changeInteger(key, [delta](int stored) {
+    const auto sum = static_cast<int64_t>(stored) + delta;
+    return static_cast<int>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int>::max()));
+  });
   store.flush();
 }
