@@ -2,20 +2,15 @@
 // the mouse as the one finger, SDL2_mixer for sound and the real clock.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <thread>
 
 #include "engine/log.h"
 #include "engine/platform/frame_pacer.h"
+#include "engine/platform/mixer_sink.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_media.h"
 #include "engine/platform/sdl_renderer.h"
@@ -23,123 +18,6 @@
 namespace engine::platform {
 
 namespace {
-
-constexpr int kChannels = 32;
-
-// Runs `body` with the standard error stream sent nowhere.
-template <class Body>
-bool withoutErrorStream(Body body) {
-  std::fflush(stderr);
-  const int saved = dup(STDERR_FILENO);
-  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (saved >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
-  const bool result = body();
-  std::fflush(stderr);
-  if (saved >= 0) {
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-  }
-  if (nowhere >= 0) close(nowhere);
-  return result;
-}
-
-int mixerVolume(float volume) {
-  return static_cast<int>(std::clamp(volume, 0.0F, 1.0F) * MIX_MAX_VOLUME);
-}
-
-// Sounds are played as chunks on mixer channels. A handle keeps its channel
-// only while the channel still plays it: channels are reused once free.
-class MixerSink final : public AudioSink {
- public:
-  ~MixerSink() override { close(); }
-
-  void openDevice() {
-    // Without a sound device the sound libraries explain at length on the error
-    // stream; the one warning below says what matters.
-    const bool opened = withoutErrorStream([] {
-      return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-             Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
-    });
-    if (!opened) {
-      warn(std::string("no sound device (") + SDL_GetError() + "): the game goes on silent");
-      return;
-    }
-    ready_ = true;
-    Mix_AllocateChannels(kChannels);
-    owner_.assign(kChannels, -1);
-  }
-
-  void close() {
-    if (!ready_) return;
-    uncacheAll();
-    Mix_CloseAudio();
-    ready_ = false;
-  }
-
-  int start(const std::string& path, bool loop, float volume) override {
-    if (!ready_) return -1;
-    Mix_Chunk* chunk = load(path);
-    if (!chunk) return -1;
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0 || channel >= kChannels) return -1;
-    Mix_Volume(channel, mixerVolume(volume));
-    const int handle = next_++;
-    owner_[static_cast<size_t>(channel)] = handle;
-    channels_[handle] = channel;
-    return handle;
-  }
-
-  void stop(int handle) override {
-    if (const int channel = channelOf(handle); channel >= 0) Mix_HaltChannel(channel);
-    channels_.erase(handle);
-  }
-  void pause(int handle) override {
-    if (const int channel = channelOf(handle); channel >= 0) Mix_Pause(channel);
-  }
-  void resume(int handle) override {
-    if (const int channel = channelOf(handle); channel >= 0) Mix_Resume(channel);
-  }
-  void setVolume(int handle, float volume) override {
-    if (const int channel = channelOf(handle); channel >= 0)
-      Mix_Volume(channel, mixerVolume(volume));
-  }
-  bool finished(int handle) override {
-    const int channel = channelOf(handle);
-    return channel < 0 || Mix_Playing(channel) == 0;
-  }
-  void uncacheAll() override {
-    if (!ready_) return;
-    Mix_HaltChannel(-1);
-    for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
-    chunks_.clear();
-    channels_.clear();
-    owner_.assign(kChannels, -1);
-  }
-
- private:
-  Mix_Chunk* load(const std::string& path) {
-    if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) {
-      warn("cannot play " + path + ": " + Mix_GetError());
-      return nullptr;
-    }
-    chunks_[path] = chunk;
-    return chunk;
-  }
-
-  [[nodiscard]] int channelOf(int handle) const {
-    auto it = channels_.find(handle);
-    if (it == channels_.end() || owner_[static_cast<size_t>(it->second)] != handle) return -1;
-    return it->second;
-  }
-
-  bool ready_ = false;
-  int next_ = 0;
-  std::map<std::string, Mix_Chunk*> chunks_;
-  std::map<int, int> channels_;  // handle -> channel
-  std::vector<int> owner_;       // channel -> handle
-};
 
 class WindowBackend final : public Backend {
  public:
