@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "engine/options.h"
 #include "engine/runner.h"
 #include "engine/trace.h"
 

@@ -1,5 +1,5 @@
-// The game binary's runner: options, one session of the engine, the input a
-// finger gives in design points, the node dump. Used by the binary, by its
+// The game binary's runner: one session of the engine, the input a finger
+// gives in design points, the node dump. Used by the binary, by its
 // script and by tests that drive the game headless.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/geometry.h"
+#include "engine/options.h"
 // Session owns the backend by unique_ptr, so its callers need the whole type.
 #include "engine/platform/platform.h"
 
@@ -19,22 +20,6 @@ namespace engine {
 class Application;
 class Node;
 class Scene;
-
-struct RunOptions {
-  bool headless = false;
-  std::string assets;
-  std::string data;
-  std::optional<uint64_t> seed;
-  std::string script;
-  std::string trace;
-  Size frame{768, 1024};
-  std::vector<std::pair<std::string, std::string>> java;
-  bool help = false;
-};
-
-// Parses the binary's options; on a bad one returns nothing and says why.
-std::optional<RunOptions> parseOptions(const std::vector<std::string>& args, std::string& error);
-[[nodiscard]] std::string usage();
 
 // The running scene's node tree as the dump writes it.
 nlohmann::json dumpNode(const Node& node);
