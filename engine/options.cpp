@@ -20,9 +20,15 @@ std::optional<RunOptions> parseOptions(const std::vector<std::string>& args, std
   RunOptions options;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
+    // An empty value would read as the option not given: `--data "$DIR"`
+    // with DIR unset would run on the player's own store.
     const auto value = [&](std::string& out) {
       if (i + 1 >= args.size()) {
         error = option + " needs a value";
+        return false;
+      }
+      if (args[i + 1].empty()) {
+        error = option + " needs a value, not an empty one";
         return false;
       }
       out = args[++i];

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "engine/application.h"
 #include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/director.h"
+#include "engine/files.h"
 #include "engine/input.h"
 #include "engine/java.h"
 #include "engine/node.h"
@@ -32,6 +32,8 @@ namespace {
 constexpr double kHeadlessFrame = 1.0 / 60;
 constexpr double kLongestFrame = 0.1;
 constexpr const char* kTitle = "Brinloft";
+// Far beyond any script a person or a generator writes, yet little memory.
+constexpr size_t kLargestScript = size_t{64} << 20;
 
 int frameCount(double seconds) { return static_cast<int>(std::llround(seconds / kHeadlessFrame)); }
 
@@ -405,13 +407,11 @@ int Session::run(Application& app) {
   std::string message;
   std::optional<Script> script;
   if (!options_.script.empty()) {
-    std::ifstream file(options_.script);
-    std::stringstream text;
-    text << file.rdbuf();
-    if (!file) {
-      message = "cannot be read";
+    std::string problem;
+    if (const auto text = readRegularFile(options_.script, kLargestScript, problem); !text) {
+      message = "cannot be read: " + problem;
       status = 2;
-    } else if (script = Script::read(text.str(), message); !script) {
+    } else if (script = Script::read(*text, message); !script) {
       status = 2;
     }
   }

@@ -2,9 +2,12 @@
 // status and JSON Lines trace out, in the formats the checks are written against.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -21,13 +24,26 @@ using nlohmann::json;
 
 class BinaryTest : public testing::Test {
  protected:
+  BinaryTest() { fs::create_directories(folder_ / "assets"); }
+
   // Runs the binary headless on `script`, with the test's own asset folder
   // unless `ownAssets` is false, when it looks for its assets where it does by
-  // itself; returns its exit status.
-  int run(const std::string& script, const std::string& extra = {}, bool ownAssets = true) {
-    if (!ownAssets) return binary_.run(script, extra, "env -u BRINLOFT_ASSETS");
-    return binary_.run(script, "--assets '" + (folder_ / "assets").string() + "' " + extra);
+  // itself, after the shell commands `before`; returns its exit status.
+  int run(const std::string& script, const std::string& extra = {}, bool ownAssets = true,
+          const std::string& before = {}) {
+    if (!ownAssets) {
+      return binary_.run(script, extra, before + home() + " env -u BRINLOFT_ASSETS", kSeconds);
+    }
+    return binary_.run(script, "--assets '" + (folder_ / "assets").string() + "' " + extra,
+                       before + home(), kSeconds);
   }
+  // The user's data folder is one of the test's own, which no run should ever make.
+  [[nodiscard]] std::string home() const {
+    const std::string home = "'" + (folder_ / "home").string() + "'";
+    return " HOME=" + home + " XDG_DATA_HOME=" + home;
+  }
+  // Far longer than any of these runs takes: a run that hits it hangs.
+  static constexpr int kSeconds = 60;
   [[nodiscard]] std::vector<json> trace() const { return binary_.trace(); }
   [[nodiscard]] std::string errors() const { return binary_.errors(); }
 
@@ -179,22 +195,53 @@ TEST_F(BinaryTest, RunFromTheBuildFolderItFindsTheRepositorysStandInSizes) {
 }
 
 TEST_F(BinaryTest, BadInputStopsWithStatusTwoAndSaysWhere) {
+  const std::string folder = folder_.string();
+  const std::string fifo = (folder_ / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
-    const char* script;
-    const char* options;
-    const char* says;
+    std::string script;
+    std::string options;
+    std::string says;
   };
   const Case cases[] = {
       {"wait 0.5\ntap 10 10\n\n# a comment\ntap ten 10\ndump\n", "", "line 5: 'tap'"},
       {"wait 0.1\nleap 1 2\ndump\n", "", "line 2: unknown command 'leap'"},
       {"dump\n", "--frame 0x10", "--frame"},
+      {"dump\n", "--frame ''", "--frame"},
+      // An empty value is no value: `--data "$DIR"` with DIR unset would
+      // count plays into the player's own store.
+      {"dump\n", "--data ''", "--data needs a value, not an empty one"},
+      {"dump\n", "--trace ''", "--trace needs a value, not an empty one"},
+      {"dump\n", "--assets ''", "--assets needs a value, not an empty one"},
+      {"dump\n", "--script ''", "--script needs a value, not an empty one"},
+      {"dump\n", "--script '" + folder + "'", folder + ": cannot be read: is a folder"},
+      {"dump\n", "--script /dev/zero", "/dev/zero: cannot be read: is a character device"},
+      {"dump\n", "--script '" + fifo + "'", fifo + ": cannot be read: is a FIFO"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.script);
+    SCOPED_TRACE(c.options + " " + c.script);
     EXPECT_EQ(run(c.script, c.options), 2);
     EXPECT_NE(errors().find(c.says), std::string::npos) << errors();
     for (const json& line : trace()) EXPECT_NE(line["ev"], "dump") << "nothing after the bad line";
+    EXPECT_FALSE(fs::exists(folder_ / "home")) << "nothing is stored in the user's data folder";
   }
+}
+
+TEST_F(BinaryTest, AScriptFileOfAtMost64MiBIsRead) {
+  constexpr size_t kMost = size_t{64} << 20;
+  const std::string big = (folder_ / "big.txt").string();
+  const std::string command = "dump\n";
+  std::ofstream(big, std::ios::binary) << command << std::string(kMost - command.size(), '#');
+  ASSERT_EQ(fs::file_size(big), kMost);
+  EXPECT_EQ(run("", "--script '" + big + "'"), 0) << errors();
+  EXPECT_EQ(play::linesOf(trace(), "dump").size(), 1U);
+
+  std::ofstream(big, std::ios::binary | std::ios::app) << '#';
+  EXPECT_EQ(run("", "--script '" + big + "'"), 2);
+  EXPECT_NE(errors().find(big + ": cannot be read: holds 67108865 bytes, more than 67108864"),
+            std::string::npos)
+      << errors();
+  EXPECT_TRUE(play::linesOf(trace(), "dump").empty());
 }
 
 TEST_F(BinaryTest, JavaAnswersThatAreNotUtf8AreTracedReplacedAndTheRunEnds) {
