@@ -1,5 +1,7 @@
 // The game binary: options, the game's tables, one session.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options->help) {
-    std::fputs(engine::usage().c_str(), stdout);
+    // Checked to the end, so `--help >/dev/full` is no success.
+    if (std::fputs(engine::usage().c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+      std::fprintf(stderr, "brinloft: cannot write the options: %s\n", std::strerror(errno));
+      return 1;
+    }
     return 0;
   }
   app::registerGame();

@@ -95,7 +95,8 @@ std::string usage() {
          "  --frame WxH         frame size in pixels (default 768x1024)\n"
          "  --java METHOD=TEXT  what a Java query method answers (repeatable)\n"
          "  -h, --help          this text\n"
-         "exit status: 0 done, 1 a script check failed, 2 a bad option or script line\n";
+         "exit status: 0 done, 1 a script check or a write failed, 2 a bad option or script "
+         "line\n";
 }
 
 }  // namespace engine

@@ -125,7 +125,7 @@ Session::Session(RunOptions options, std::unique_ptr<platform::Backend> backend)
     : options_(std::move(options)), backend_(std::move(backend)) {
   Trace& trace = Trace::instance();
   trace.clear();
-  trace.open(options_.trace);
+  traceOpened_ = trace.open(options_.trace);
   Assets::instance().setRoot(options_.assets.empty() ? defaultAssets() : options_.assets);
   Store::instance().open(options_.data.empty() ? defaultData() : options_.data);
   Random::instance().seed(options_.seed.value_or(
@@ -162,7 +162,11 @@ void Session::launch(Application& app) {
   app.applicationDidFinishLaunching();
 }
 
-bool Session::stopped() const { return quit_ || windowClosed_ || Director::instance().hasEnded(); }
+// A trace that can no longer be written ends the run: what follows could not be checked.
+bool Session::stopped() const {
+  return quit_ || windowClosed_ || Director::instance().hasEnded() ||
+         !Trace::instance().failure().empty();
+}
 
 Vec2 Session::toFrame(Vec2 point) const {
   if (const RenderView* view = Director::instance().renderView()) return view->designToFrame(point);
@@ -397,14 +401,26 @@ void Session::loop() {
   while (!stopped()) step();
 }
 
+bool Session::checkOptions(std::string& message) const {
+  if (!traceOpened_) {
+    message = Trace::instance().failure();
+    return false;
+  }
+  return true;
+}
+
 int Session::run(Application& app) {
+  std::string message;
+  if (!checkOptions(message)) {
+    std::fprintf(stderr, "brinloft: %s\n", message.c_str());
+    return 2;
+  }
   if (!opened_) {
     std::fprintf(stderr, "brinloft: cannot open the %s\n",
                  options_.headless ? "offscreen frame" : "window");
     return 1;
   }
   int status = 0;
-  std::string message;
   std::optional<Script> script;
   if (!options_.script.empty()) {
     std::string problem;
@@ -422,7 +438,13 @@ int Session::run(Application& app) {
   }
   if (status != 0) std::fprintf(stderr, "%s: %s\n", options_.script.c_str(), message.c_str());
   if (status == 0 && !backend_->headless()) loop();
-  Trace::instance().emit({{"ev", "end"}});
+  Trace& trace = Trace::instance();
+  trace.emit({{"ev", "end"}});
+  trace.close();
+  if (!trace.failure().empty()) {
+    std::fprintf(stderr, "brinloft: %s\n", trace.failure().c_str());
+    if (status == 0) status = 1;
+  }
   return status;
 }
 

@@ -53,9 +53,10 @@ class Session {
   // first failing line (its number in `message`). The statuses are the
   // script's (engine/script.h), 2 also for a line that does not read.
   int runScript(const std::string& text, std::string& message);
-  // The binary's main loop: the script read (a bad one stops here), launch
-  // (unless done already), the script, then, in a window, until quit. Writes
-  // {"ev":"end"} when it stops.
+  // The binary's main loop: the options checked and the script read (a bad
+  // one stops here, status 2), launch (unless done already), the script,
+  // then, in a window, until quit. Writes {"ev":"end"} and closes the trace
+  // when it stops; a trace that could not be written makes the status 1.
   int run(Application& app);
 
   void advance(double seconds);
@@ -91,12 +92,16 @@ class Session {
   // The current frame as a PNG; false when it cannot be written.
   bool screenshot(const std::string& file);
   void quit() { quit_ = true; }
+  // Quit, the window closed, the director ended, or the trace failed.
   [[nodiscard]] bool stopped() const;
 
   [[nodiscard]] const RunOptions& options() const { return options_; }
   [[nodiscard]] platform::Backend& backend() { return *backend_; }
 
  private:
+  // What only the session can judge of its options: that the trace opened.
+  // False, with why in `message`.
+  bool checkOptions(std::string& message) const;
   // One frame: platform events, the director's frame, audio, drawing in a window.
   void step();
   // The window's own loop once the script is done: until quit or the window closes.
@@ -113,6 +118,7 @@ class Session {
   RunOptions options_;
   std::unique_ptr<platform::Backend> backend_;
   bool opened_ = false;
+  bool traceOpened_ = false;
   bool launched_ = false;
   bool quit_ = false;
   bool windowClosed_ = false;

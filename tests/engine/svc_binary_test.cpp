@@ -217,6 +217,10 @@ TEST_F(BinaryTest, BadInputStopsWithStatusTwoAndSaysWhere) {
       {"dump\n", "--script '" + folder + "'", folder + ": cannot be read: is a folder"},
       {"dump\n", "--script /dev/zero", "/dev/zero: cannot be read: is a character device"},
       {"dump\n", "--script '" + fifo + "'", fifo + ": cannot be read: is a FIFO"},
+      {"dump\n", "--trace '" + folder + "'",
+       "cannot write the trace to " + folder + ": Is a directory"},
+      {"dump\n", "--trace '" + folder + "/nowhere/trace.jsonl'",
+       "cannot write the trace to " + folder + "/nowhere/trace.jsonl: No such file or directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options + " " + c.script);
@@ -242,6 +246,44 @@ TEST_F(BinaryTest, AScriptFileOfAtMost64MiBIsRead) {
             std::string::npos)
       << errors();
   EXPECT_TRUE(play::linesOf(trace(), "dump").empty());
+}
+
+TEST_F(BinaryTest, AWriteThatFailsEndsTheRunWithStatusOneAndSaysWhy) {
+  const std::string trace = (folder_ / "trace.jsonl").string();
+  struct Case {
+    const char* script;
+    const char* options;
+    // Before the command: a file may grow to 8 blocks of 512 bytes, and one
+    // that would grow further fails its write instead of killing the run.
+    bool smallFiles;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"wait 0.1\ndump\n", "--trace /dev/full", false,
+       "brinloft: cannot write the trace to /dev/full: No space left on device"},
+      {"wait 0.1\nscreenshot /dev/full\ndump\n", "", false,
+       "cannot write /dev/full: No space left on device"},
+      {"wait 1\ndump\nwait 1\ndump\nwait 1\ndump\n", "", true,
+       "brinloft: cannot write the trace to " + trace + ": File too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(run(c.script, c.options, true, c.smallFiles ? "trap '' XFSZ; ulimit -f 8;" : ""), 1);
+    EXPECT_NE(errors().find(c.says), std::string::npos) << errors();
+    // Nothing after the failed write: the screenshot's script stops before its dump.
+    if (!c.smallFiles) {
+      EXPECT_TRUE(play::linesOf(this->trace(), "dump").empty());
+    }
+  }
+  // The last run's disk was full: its trace holds whole lines only, up to the one that did not fit.
+  std::ifstream in(trace, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(text.empty());
+  EXPECT_LE(text.size(), 4096U);
+  EXPECT_EQ(text.back(), '\n') << "the trace ends inside a line";
+  const std::vector<json> lines = this->trace();
+  for (const json& line : lines) EXPECT_TRUE(line.is_object()) << "a line that is not whole";
+  EXPECT_NE(play::lastEvent(lines), "end");
 }
 
 TEST_F(BinaryTest, JavaAnswersThatAreNotUtf8AreTracedReplacedAndTheRunEnds) {
