@@ -406,6 +406,13 @@ bool Session::checkOptions(std::string& message) const {
     message = Trace::instance().failure();
     return false;
   }
+  for (const auto& [method, text] : options_.java) {
+    std::string problem;
+    if (!java::StandIn::instance().knowsMethod(method, problem)) {
+      message = "--java " + method + "=" + text + ": " + problem;
+      return false;
+    }
+  }
   return true;
 }
 

@@ -99,8 +99,9 @@ class Session {
   [[nodiscard]] platform::Backend& backend() { return *backend_; }
 
  private:
-  // What only the session can judge of its options: that the trace opened.
-  // False, with why in `message`.
+  // What only the session can judge of its options: that the trace opened,
+  // and that each Java answer is for a method the game declared, which it
+  // has done by the time the run starts. False, with why in `message`.
   bool checkOptions(std::string& message) const;
   // One frame: platform events, the director's frame, audio, drawing in a window.
   void step();

@@ -221,6 +221,12 @@ TEST_F(BinaryTest, BadInputStopsWithStatusTwoAndSaysWhere) {
        "cannot write the trace to " + folder + ": Is a directory"},
       {"dump\n", "--trace '" + folder + "/nowhere/trace.jsonl'",
        "cannot write the trace to " + folder + "/nowhere/trace.jsonl: No such file or directory"},
+      {"dump\n", "--java isLoadInterstitialAd=YES",
+       "--java isLoadInterstitialAd=YES: the Java stand-in knows no method "
+       "'isLoadInterstitialAd': the nearest is 'isLoadinterstitialAd'"},
+      {"wait 0.1\njava isLoadInterstitialAd YES\ndump\n", "",
+       "line 2: 'java': the Java stand-in knows no method 'isLoadInterstitialAd': the nearest "
+       "is 'isLoadinterstitialAd'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options + " " + c.script);
