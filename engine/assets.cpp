@@ -47,6 +47,14 @@ Assets& Assets::instance() {
 void Assets::setRoot(const std::string& folder) {
   root_ = folder;
   placeholderSizes_.clear();
+  // Said once here, else a folder named wrong shows only as every asset missing.
+  std::error_code error;
+  const fs::file_status status = fs::status(folder, error);
+  if (!fs::exists(status)) {
+    warn("the asset folder " + folder + " is not there: every asset stands in");
+  } else if (!fs::is_directory(status)) {
+    warn("the asset folder " + folder + " is not a folder: every asset stands in");
+  }
   std::ifstream table(fs::path(folder) / "placeholders.txt");
   std::string line;
   std::string refused;

@@ -292,6 +292,32 @@ TEST_F(BinaryTest, AWriteThatFailsEndsTheRunWithStatusOneAndSaysWhy) {
   EXPECT_NE(play::lastEvent(lines), "end");
 }
 
+TEST_F(BinaryTest, AnAssetFolderThatIsNotThereIsSaidOnceAtStart) {
+  const std::string nowhere = (folder_ / "nowhere").string();
+  const std::string file = binary_.scriptPath();
+  const std::string unset = home() + " env -u BRINLOFT_ASSETS";
+  struct Case {
+    std::string options;
+    std::string environment;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"--assets '" + nowhere + "'", unset, "the asset folder " + nowhere + " is not there"},
+      {"--assets '" + file + "'", unset, "the asset folder " + file + " is not a folder"},
+      {"", home() + " BRINLOFT_ASSETS='" + nowhere + "'",
+       "the asset folder " + nowhere + " is not there"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options + c.environment);
+    ASSERT_EQ(binary_.run("wait 0.1\n", c.options, c.environment, kSeconds), 0) << errors();
+    const std::string said = errors();
+    const size_t at = said.find(c.says);
+    ASSERT_NE(at, std::string::npos) << said;
+    EXPECT_EQ(said.find(c.says, at + 1), std::string::npos) << "said once";
+    EXPECT_NE(said.find("missing picture"), std::string::npos) << "the pictures stand in";
+  }
+}
+
 TEST_F(BinaryTest, JavaAnswersThatAreNotUtf8AreTracedReplacedAndTheRunEnds) {
   EXPECT_EQ(run("java isLoadinterstitialAd \xFENO\nwait 2\n", "--java 'isIconLoaded=\xFFYES'"), 0)
       << errors();
