@@ -1,9 +1,12 @@
 // The game binary: options, the game's tables, one session.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/game.h"
+#include "engine/options.h"
 #include "engine/runner.h"
 #include "engine/trace.h"
 
@@ -15,7 +18,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options->help) {
-    std::fputs(engine::usage().c_str(), stdout);
+    // Checked to the end, so `--help >/dev/full` is no success.
+    if (std::fputs(engine::usage().c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+      std::fprintf(stderr, "brinloft: cannot write the options: %s\n", std::strerror(errno));
+      return 1;
+    }
     return 0;
   }
   app::registerGame();

@@ -48,10 +48,21 @@ Assets& Assets::instance() {
 void Assets::setRoot(const std::string& folder) {
   root_ = folder;
   placeholderSizes_.clear();
+  // Said once here, else a folder named wrong shows only as every asset missing.
+  std::error_code error;
+  const fs::file_status status = fs::status(folder, error);
+  if (!fs::exists(status)) {
+    warn("the asset folder " + folder + " is not there: every asset stands in");
+  } else if (!fs::is_directory(status)) {
+    warn("the asset folder " + folder + " is not a folder: every asset stands in");
+  }
   const std::string tablePath = (fs::path(folder) / "placeholders.txt").string();
   std::string problem;
-  const std::optional<std::string> text = readRegularFile(tablePath, kLargestAssetText, problem);
-  if (!text && !nothingAt(tablePath)) warn("placeholders.txt " + problem + ": not read");
+  const std::optional<std::string> text =
+      fs::is_directory(status) ? readRegularFile(tablePath, kLargestAssetText, problem)
+                               : std::nullopt;
+  if (!text && fs::is_directory(status) && !nothingAt(tablePath))
+    warn("placeholders.txt " + problem + ": not read");
   std::istringstream table(text.value_or(std::string()));
   std::string line;
   std::string refused;

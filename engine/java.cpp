@@ -1,7 +1,10 @@
 #include "engine/java.h"
 
+#include <algorithm>
+#include <cctype>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 
 #include "engine/trace.h"
 
@@ -17,6 +20,27 @@ void record(const MethodInfo& info, const std::vector<Arg>& args, nlohmann::json
                           {"sig", info.signature},
                           {"args", std::move(values)},
                           {"ret", std::move(ret)}});
+}
+
+std::string lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The fewest letters to insert, delete or replace to make `a` into `b`.
+size_t editDistance(const std::string& a, const std::string& b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
 }
 
 }  // namespace
@@ -76,6 +100,26 @@ void StandIn::forget(const std::string& classPath, const std::string& method) {
 bool StandIn::knows(const std::string& classPath, const std::string& method,
                     const std::string& signature) const {
   return methods_.contains({classPath, method, signature});
+}
+
+bool StandIn::knowsMethod(const std::string& method, std::string& problem) const {
+  std::set<std::string> names;
+  for (const auto& entry : methods_) names.insert(std::get<1>(entry));
+  if (names.contains(method)) return true;
+  problem = "the Java stand-in knows no method '" + method + "'";
+  if (names.empty()) {
+    problem += ": none is declared";
+    return false;
+  }
+  // A name off only in its case is nearest of all; the case then breaks ties.
+  const auto distance = [&](const std::string& name) {
+    return std::pair(editDistance(lowered(method), lowered(name)), editDistance(method, name));
+  };
+  const std::string nearest = *std::min_element(
+      names.begin(), names.end(),
+      [&](const std::string& a, const std::string& b) { return distance(a) < distance(b); });
+  problem += ": the nearest is '" + nearest + "'";
+  return false;
 }
 
 void StandIn::setAnswer(const std::string& method, const std::string& text) {

@@ -43,6 +43,10 @@ class StandIn {
   void forget(const std::string& classPath, const std::string& method);
   [[nodiscard]] bool knows(const std::string& classPath, const std::string& method,
                            const std::string& signature) const;
+  // Whether a method of this name is declared, in any class; else false, and
+  // `problem` names the nearest declared one, so that a slip of the case or
+  // of a letter shows.
+  [[nodiscard]] bool knowsMethod(const std::string& method, std::string& problem) const;
   // The text a query method answers from now on.
   void setAnswer(const std::string& method, const std::string& text);
   [[nodiscard]] std::string answer(const std::string& method, const std::string& fallback) const;

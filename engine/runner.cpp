@@ -1,19 +1,18 @@
 #include "engine/runner.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "engine/application.h"
 #include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/director.h"
+#include "engine/files.h"
 #include "engine/input.h"
 #include "engine/java.h"
 #include "engine/node.h"
@@ -33,13 +32,8 @@ namespace {
 constexpr double kHeadlessFrame = 1.0 / 60;
 constexpr double kLongestFrame = 0.1;
 constexpr const char* kTitle = "Brinloft";
-
-bool parseCount(const std::string& text, long long& out) {
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  errno = 0;
-  out = std::strtoll(text.c_str(), nullptr, 10);
-  return errno == 0;
-}
+// Far beyond any script a person or a generator writes, yet little memory.
+constexpr size_t kLargestScript = size_t{64} << 20;
 
 int frameCount(double seconds) { return static_cast<int>(std::llround(seconds / kHeadlessFrame)); }
 
@@ -83,84 +77,6 @@ std::string defaultData() {
 }
 
 }  // namespace
-
-// --- Options. ---
-
-std::optional<RunOptions> parseOptions(const std::vector<std::string>& args, std::string& error) {
-  RunOptions options;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& option = args[i];
-    const auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
-        error = option + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      return true;
-    };
-    std::string text;
-    if (option == "--headless") {
-      options.headless = true;
-    } else if (option == "--help" || option == "-h") {
-      options.help = true;
-    } else if (option == "--assets") {
-      if (!value(options.assets)) return std::nullopt;
-    } else if (option == "--data") {
-      if (!value(options.data)) return std::nullopt;
-    } else if (option == "--script") {
-      if (!value(options.script)) return std::nullopt;
-    } else if (option == "--trace") {
-      if (!value(options.trace)) return std::nullopt;
-    } else if (option == "--seed") {
-      if (!value(text)) return std::nullopt;
-      long long seed = 0;
-      if (!parseCount(text, seed)) {
-        error = "--seed wants a whole number, not '" + text + "'";
-        return std::nullopt;
-      }
-      options.seed = static_cast<uint64_t>(seed);
-    } else if (option == "--frame") {
-      if (!value(text)) return std::nullopt;
-      const size_t x = text.find('x');
-      long long width = 0;
-      long long height = 0;
-      if (x == std::string::npos || !parseCount(text.substr(0, x), width) ||
-          !parseCount(text.substr(x + 1), height) || width < 1 || height < 1 || width > 16384 ||
-          height > 16384) {
-        error = "--frame wants WIDTHxHEIGHT in pixels, not '" + text + "'";
-        return std::nullopt;
-      }
-      options.frame = {static_cast<float>(width), static_cast<float>(height)};
-    } else if (option == "--java") {
-      if (!value(text)) return std::nullopt;
-      const size_t equals = text.find('=');
-      if (equals == std::string::npos || equals == 0) {
-        error = "--java wants METHOD=TEXT, not '" + text + "'";
-        return std::nullopt;
-      }
-      options.java.emplace_back(text.substr(0, equals), text.substr(equals + 1));
-    } else {
-      error = "unknown option '" + option + "'";
-      return std::nullopt;
-    }
-  }
-  return options;
-}
-
-std::string usage() {
-  return "usage: brinloft [options]\n"
-         "  --headless          no window, no sound device, 1/60 s a frame\n"
-         "  --assets DIR        the asset folder (else $BRINLOFT_ASSETS, else assets/ beside "
-         "the binary)\n"
-         "  --data DIR          where the store lives (else the user's data folder)\n"
-         "  --seed N            seed of the random generator (else the clock)\n"
-         "  --script FILE       drive the game from a script\n"
-         "  --trace FILE        write the trace as JSON Lines ('-' for the standard output)\n"
-         "  --frame WxH         frame size in pixels (default 768x1024)\n"
-         "  --java METHOD=TEXT  what a Java query method answers (repeatable)\n"
-         "  -h, --help          this text\n"
-         "exit status: 0 done, 1 a script check failed, 2 a bad option or script line\n";
-}
 
 // --- The dump. ---
 
@@ -209,7 +125,7 @@ Session::Session(RunOptions options, std::unique_ptr<platform::Backend> backend)
     : options_(std::move(options)), backend_(std::move(backend)) {
   Trace& trace = Trace::instance();
   trace.clear();
-  trace.open(options_.trace);
+  traceOpened_ = trace.open(options_.trace);
   Assets::instance().setRoot(options_.assets.empty() ? defaultAssets() : options_.assets);
   Store::instance().open(options_.data.empty() ? defaultData() : options_.data);
   Random::instance().seed(options_.seed.value_or(
@@ -246,7 +162,11 @@ void Session::launch(Application& app) {
   app.applicationDidFinishLaunching();
 }
 
-bool Session::stopped() const { return quit_ || windowClosed_ || Director::instance().hasEnded(); }
+// A trace that can no longer be written ends the run: what follows could not be checked.
+bool Session::stopped() const {
+  return quit_ || windowClosed_ || Director::instance().hasEnded() ||
+         !Trace::instance().failure().empty();
+}
 
 Vec2 Session::toFrame(Vec2 point) const {
   if (const RenderView* view = Director::instance().renderView()) return view->designToFrame(point);
@@ -481,23 +401,40 @@ void Session::loop() {
   while (!stopped()) step();
 }
 
+bool Session::checkOptions(std::string& message) const {
+  if (!traceOpened_) {
+    message = Trace::instance().failure();
+    return false;
+  }
+  for (const auto& [method, text] : options_.java) {
+    std::string problem;
+    if (!java::StandIn::instance().knowsMethod(method, problem)) {
+      message = "--java " + method + "=" + text + ": " + problem;
+      return false;
+    }
+  }
+  return true;
+}
+
 int Session::run(Application& app) {
+  std::string message;
+  if (!checkOptions(message)) {
+    std::fprintf(stderr, "brinloft: %s\n", message.c_str());
+    return 2;
+  }
   if (!opened_) {
     std::fprintf(stderr, "brinloft: cannot open the %s\n",
                  options_.headless ? "offscreen frame" : "window");
     return 1;
   }
   int status = 0;
-  std::string message;
   std::optional<Script> script;
   if (!options_.script.empty()) {
-    std::ifstream file(options_.script);
-    std::stringstream text;
-    text << file.rdbuf();
-    if (!file) {
-      message = "cannot be read";
+    std::string problem;
+    if (const auto text = readRegularFile(options_.script, kLargestScript, problem); !text) {
+      message = "cannot be read: " + problem;
       status = 2;
-    } else if (script = Script::read(text.str(), message); !script) {
+    } else if (script = Script::read(*text, message); !script) {
       status = 2;
     }
   }
@@ -508,7 +445,13 @@ int Session::run(Application& app) {
   }
   if (status != 0) std::fprintf(stderr, "%s: %s\n", options_.script.c_str(), message.c_str());
   if (status == 0 && !backend_->headless()) loop();
-  Trace::instance().emit({{"ev", "end"}});
+  Trace& trace = Trace::instance();
+  trace.emit({{"ev", "end"}});
+  trace.close();
+  if (!trace.failure().empty()) {
+    std::fprintf(stderr, "brinloft: %s\n", trace.failure().c_str());
+    if (status == 0) status = 1;
+  }
   return status;
 }
 

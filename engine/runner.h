@@ -1,5 +1,5 @@
-// The game binary's runner: options, one session of the engine, the input a
-// finger gives in design points, the node dump. Used by the binary, by its
+// The game binary's runner: one session of the engine, the input a finger
+// gives in design points, the node dump. Used by the binary, by its
 // script and by tests that drive the game headless.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/geometry.h"
+#include "engine/options.h"
 // Session owns the backend by unique_ptr, so its callers need the whole type.
 #include "engine/platform/platform.h"
 
@@ -19,22 +20,6 @@ namespace engine {
 class Application;
 class Node;
 class Scene;
-
-struct RunOptions {
-  bool headless = false;
-  std::string assets;
-  std::string data;
-  std::optional<uint64_t> seed;
-  std::string script;
-  std::string trace;
-  Size frame{768, 1024};
-  std::vector<std::pair<std::string, std::string>> java;
-  bool help = false;
-};
-
-// Parses the binary's options; on a bad one returns nothing and says why.
-std::optional<RunOptions> parseOptions(const std::vector<std::string>& args, std::string& error);
-[[nodiscard]] std::string usage();
 
 // The running scene's node tree as the dump writes it.
 nlohmann::json dumpNode(const Node& node);
@@ -68,9 +53,10 @@ class Session {
   // first failing line (its number in `message`). The statuses are the
   // script's (engine/script.h), 2 also for a line that does not read.
   int runScript(const std::string& text, std::string& message);
-  // The binary's main loop: the script read (a bad one stops here), launch
-  // (unless done already), the script, then, in a window, until quit. Writes
-  // {"ev":"end"} when it stops.
+  // The binary's main loop: the options checked and the script read (a bad
+  // one stops here, status 2), launch (unless done already), the script,
+  // then, in a window, until quit. Writes {"ev":"end"} and closes the trace
+  // when it stops; a trace that could not be written makes the status 1.
   int run(Application& app);
 
   void advance(double seconds);
@@ -106,12 +92,17 @@ class Session {
   // The current frame as a PNG; false when it cannot be written.
   bool screenshot(const std::string& file);
   void quit() { quit_ = true; }
+  // Quit, the window closed, the director ended, or the trace failed.
   [[nodiscard]] bool stopped() const;
 
   [[nodiscard]] const RunOptions& options() const { return options_; }
   [[nodiscard]] platform::Backend& backend() { return *backend_; }
 
  private:
+  // What only the session can judge of its options: that the trace opened,
+  // and that each Java answer is for a method the game declared, which it
+  // has done by the time the run starts. False, with why in `message`.
+  bool checkOptions(std::string& message) const;
   // One frame: platform events, the director's frame, audio, drawing in a window.
   void step();
   // The window's own loop once the script is done: until quit or the window closes.
@@ -128,6 +119,7 @@ class Session {
   RunOptions options_;
   std::unique_ptr<platform::Backend> backend_;
   bool opened_ = false;
+  bool traceOpened_ = false;
   bool launched_ = false;
   bool quit_ = false;
   bool windowClosed_ = false;

@@ -24,7 +24,19 @@ constexpr double kMostFrames = kLongestWait * 60;
 constexpr double kMostMoves = 10000;
 constexpr double kMostNodes = 1e6;
 
-enum class Kind { Coordinate, Seconds, Frames, Moves, Index, Word, Scene, Global, Text, Back };
+enum class Kind {
+  Coordinate,
+  Seconds,
+  Frames,
+  Moves,
+  Index,
+  Word,
+  Scene,
+  Global,
+  Method,
+  Text,
+  Back
+};
 
 struct Arg {
   const char* name;
@@ -47,7 +59,7 @@ constexpr Arg kK{"K", Kind::Index};
 constexpr Arg kFile2{"FILE2", Kind::Word};
 constexpr Arg kK2{"K2", Kind::Index};
 constexpr Arg kBack{"back", Kind::Back};
-constexpr Arg kMethod{"METHOD", Kind::Word};
+constexpr Arg kMethod{"METHOD", Kind::Method};
 constexpr Arg kText{"TEXT", Kind::Text};
 constexpr Arg kGlobal{"NAME", Kind::Global};
 constexpr Arg kValue{"VALUE", Kind::Word};
@@ -259,6 +271,8 @@ bool check(const Arg& arg, const std::string& word, double& value, std::string& 
       if (Registry::instance().hasGlobal(word)) return true;
       why = "no global " + word;
       return false;
+    case Kind::Method:
+      return java::StandIn::instance().knowsMethod(word, why);
     case Kind::Back:
       if (word == arg.name) return true;
       why = "knows only 'key back'";

@@ -17,7 +17,8 @@ class Script {
  public:
   // The script in `text`; nothing, with "line N: why" in `message`, when a
   // line is no command, misses or adds an argument, holds a number that does
-  // not fit its command, or names a scene or global the registry lacks.
+  // not fit its command, names a scene or global the registry lacks, or a
+  // Java method the stand-in does not know.
   static std::optional<Script> read(const std::string& text, std::string& message);
 
   // Runs the lines in order until one fails or the session stops; the failing

@@ -2,7 +2,6 @@
 
 #include "engine/checks.h"
 #include "engine/director.h"
-#include "engine/log.h"
 
 namespace engine {
 
@@ -38,35 +37,42 @@ Trace& Trace::instance() {
   return trace;
 }
 
-void Trace::open(const std::string& path) {
+bool Trace::open(const std::string& path) {
   close();
-  if (path.empty()) return;
+  path_ = path == "-" ? "the standard output" : path;
+  failure_.clear();
+  if (path.empty()) return true;
   if (path == "-") {
-    file_ = stdout;
-    return;
+    file_.openStandardOutput();
+    return true;
   }
-  file_ = std::fopen(path.c_str(), "w");
-  ownsFile_ = file_ != nullptr;
-  if (!file_) warn("cannot write the trace to " + path);
+  std::string reason;
+  if (file_.open(path, reason)) return true;
+  fail(reason);
+  return false;
 }
 
-void Trace::close() {
-  if (ownsFile_)
-    std::fclose(file_);
-  else if (file_)
-    std::fflush(file_);
-  file_ = nullptr;
-  ownsFile_ = false;
+bool Trace::close() {
+  std::string reason;
+  if (file_.close(reason)) return true;
+  fail(reason);
+  return false;
+}
+
+void Trace::fail(const std::string& reason) {
+  if (failure_.empty()) failure_ = "cannot write the trace to " + path_ + ": " + reason;
 }
 
 void Trace::emit(nlohmann::json event) {
   event["t"] = Director::instance().time();
   repairText(event);
-  if (file_) {
-    const std::string line = event.dump() + '\n';
-    std::fwrite(line.data(), 1, line.size(), file_);
-    // A run that is killed still leaves every line it wrote.
-    std::fflush(file_);
+  if (file_.isOpen()) {
+    // One write a line, so a run that is killed still leaves every line it wrote.
+    std::string reason;
+    if (!file_.write(event.dump() + '\n', reason)) {
+      fail(reason);
+      file_.close(reason);
+    }
   }
   if (keep_) events_.push_back(std::move(event));
 }

@@ -2,13 +2,13 @@
 // frames; drawing goes into an offscreen surface through SDL's software
 // renderer, made only when a renderer is asked for (a screenshot).
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <chrono>
 #include <memory>
 
 #include "engine/log.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/png_file.h"
 #include "engine/platform/sdl_media.h"
 #include "engine/platform/sdl_renderer.h"
 
@@ -75,12 +75,7 @@ class HeadlessBackend final : public Backend {
   void waitForFrame(double /*interval*/) override {}
 
   bool screenshot(const std::string& path) override {
-    if (!surface_) return false;
-    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-      warn("cannot write " + path + ": " + IMG_GetError());
-      return false;
-    }
-    return true;
+    return surface_ && writePng(*surface_, path);
   }
 
   [[nodiscard]] Size frameSize() const override { return frame_; }

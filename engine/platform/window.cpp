@@ -1,7 +1,6 @@
 // The window backend: an SDL2 window with the design space stretched onto it,
 // the mouse as the one finger, SDL2_mixer for sound and the real clock.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <chrono>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/mixer_sink.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/png_file.h"
 #include "engine/platform/sdl_media.h"
 #include "engine/platform/sdl_renderer.h"
 
@@ -141,12 +141,12 @@ class WindowBackend final : public Backend {
                                                        SDL_PIXELFORMAT_ARGB8888);
     // A resized window holds the frame stretched: it is read back at the frame's size.
     const SDL_Rect all{0, 0, w, h};
-    bool written = window && shot &&
-                   SDL_RenderReadPixels(sdlRenderer_, &all, SDL_PIXELFORMAT_ARGB8888,
-                                        window->pixels, window->pitch) == 0 &&
-                   SDL_BlitScaled(window, nullptr, shot, nullptr) == 0 &&
-                   IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!written) warn("cannot write " + path + ": " + SDL_GetError());
+    const bool read = window && shot &&
+                      SDL_RenderReadPixels(sdlRenderer_, &all, SDL_PIXELFORMAT_ARGB8888,
+                                           window->pixels, window->pitch) == 0 &&
+                      SDL_BlitScaled(window, nullptr, shot, nullptr) == 0;
+    if (!read) warn("cannot write " + path + ": " + SDL_GetError());
+    const bool written = read && writePng(*shot, path);
     SDL_FreeSurface(window);
     SDL_FreeSurface(shot);
     return written;

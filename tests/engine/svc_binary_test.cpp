@@ -2,9 +2,12 @@
 // status and JSON Lines trace out, in the formats the checks are written against.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -21,13 +24,26 @@ using nlohmann::json;
 
 class BinaryTest : public testing::Test {
  protected:
+  BinaryTest() { fs::create_directories(folder_ / "assets"); }
+
   // Runs the binary headless on `script`, with the test's own asset folder
   // unless `ownAssets` is false, when it looks for its assets where it does by
-  // itself; returns its exit status.
-  int run(const std::string& script, const std::string& extra = {}, bool ownAssets = true) {
-    if (!ownAssets) return binary_.run(script, extra, "env -u BRINLOFT_ASSETS");
-    return binary_.run(script, "--assets '" + (folder_ / "assets").string() + "' " + extra);
+  // itself, after the shell commands `before`; returns its exit status.
+  int run(const std::string& script, const std::string& extra = {}, bool ownAssets = true,
+          const std::string& before = {}) {
+    if (!ownAssets) {
+      return binary_.run(script, extra, before + home() + " env -u BRINLOFT_ASSETS", kSeconds);
+    }
+    return binary_.run(script, "--assets '" + (folder_ / "assets").string() + "' " + extra,
+                       before + home(), kSeconds);
   }
+  // The user's data folder is one of the test's own, which no run should ever make.
+  [[nodiscard]] std::string home() const {
+    const std::string home = "'" + (folder_ / "home").string() + "'";
+    return " HOME=" + home + " XDG_DATA_HOME=" + home;
+  }
+  // Far longer than any of these runs takes: a run that hits it hangs.
+  static constexpr int kSeconds = 60;
   [[nodiscard]] std::vector<json> trace() const { return binary_.trace(); }
   [[nodiscard]] std::string errors() const { return binary_.errors(); }
 
@@ -179,21 +195,126 @@ TEST_F(BinaryTest, RunFromTheBuildFolderItFindsTheRepositorysStandInSizes) {
 }
 
 TEST_F(BinaryTest, BadInputStopsWithStatusTwoAndSaysWhere) {
+  const std::string folder = folder_.string();
+  const std::string fifo = (folder_ / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
-    const char* script;
-    const char* options;
-    const char* says;
+    std::string script;
+    std::string options;
+    std::string says;
   };
   const Case cases[] = {
       {"wait 0.5\ntap 10 10\n\n# a comment\ntap ten 10\ndump\n", "", "line 5: 'tap'"},
       {"wait 0.1\nleap 1 2\ndump\n", "", "line 2: unknown command 'leap'"},
       {"dump\n", "--frame 0x10", "--frame"},
+      {"dump\n", "--frame ''", "--frame"},
+      // An empty value is no value: `--data "$DIR"` with DIR unset would
+      // count plays into the player's own store.
+      {"dump\n", "--data ''", "--data needs a value, not an empty one"},
+      {"dump\n", "--trace ''", "--trace needs a value, not an empty one"},
+      {"dump\n", "--assets ''", "--assets needs a value, not an empty one"},
+      {"dump\n", "--script ''", "--script needs a value, not an empty one"},
+      {"dump\n", "--script '" + folder + "'", folder + ": cannot be read: is a folder"},
+      {"dump\n", "--script /dev/zero", "/dev/zero: cannot be read: is a character device"},
+      {"dump\n", "--script '" + fifo + "'", fifo + ": cannot be read: is a FIFO"},
+      {"dump\n", "--trace '" + folder + "'",
+       "cannot write the trace to " + folder + ": Is a directory"},
+      {"dump\n", "--trace '" + folder + "/nowhere/trace.jsonl'",
+       "cannot write the trace to " + folder + "/nowhere/trace.jsonl: No such file or directory"},
+      {"dump\n", "--java isLoadInterstitialAd=YES",
+       "--java isLoadInterstitialAd=YES: the Java stand-in knows no method "
+       "'isLoadInterstitialAd': the nearest is 'isLoadinterstitialAd'"},
+      {"wait 0.1\njava isLoadInterstitialAd YES\ndump\n", "",
+       "line 2: 'java': the Java stand-in knows no method 'isLoadInterstitialAd': the nearest "
+       "is 'isLoadinterstitialAd'"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.script);
+    SCOPED_TRACE(c.options + " " + c.script);
     EXPECT_EQ(run(c.script, c.options), 2);
     EXPECT_NE(errors().find(c.says), std::string::npos) << errors();
     for (const json& line : trace()) EXPECT_NE(line["ev"], "dump") << "nothing after the bad line";
+    EXPECT_FALSE(fs::exists(folder_ / "home")) << "nothing is stored in the user's data folder";
+  }
+}
+
+TEST_F(BinaryTest, AScriptFileOfAtMost64MiBIsRead) {
+  constexpr size_t kMost = size_t{64} << 20;
+  const std::string big = (folder_ / "big.txt").string();
+  const std::string command = "dump\n";
+  std::ofstream(big, std::ios::binary) << command << std::string(kMost - command.size(), '#');
+  ASSERT_EQ(fs::file_size(big), kMost);
+  EXPECT_EQ(run("", "--script '" + big + "'"), 0) << errors();
+  EXPECT_EQ(play::linesOf(trace(), "dump").size(), 1U);
+
+  std::ofstream(big, std::ios::binary | std::ios::app) << '#';
+  EXPECT_EQ(run("", "--script '" + big + "'"), 2);
+  EXPECT_NE(errors().find(big + ": cannot be read: holds 67108865 bytes, more than 67108864"),
+            std::string::npos)
+      << errors();
+  EXPECT_TRUE(play::linesOf(trace(), "dump").empty());
+}
+
+TEST_F(BinaryTest, AWriteThatFailsEndsTheRunWithStatusOneAndSaysWhy) {
+  const std::string trace = (folder_ / "trace.jsonl").string();
+  struct Case {
+    const char* script;
+    const char* options;
+    // Before the command: a file may grow to 8 blocks of 512 bytes, and one
+    // that would grow further fails its write instead of killing the run.
+    bool smallFiles;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"wait 0.1\ndump\n", "--trace /dev/full", false,
+       "brinloft: cannot write the trace to /dev/full: No space left on device"},
+      {"wait 0.1\nscreenshot /dev/full\ndump\n", "", false,
+       "cannot write /dev/full: No space left on device"},
+      {"wait 1\ndump\nwait 1\ndump\nwait 1\ndump\n", "", true,
+       "brinloft: cannot write the trace to " + trace + ": File too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(run(c.script, c.options, true, c.smallFiles ? "trap '' XFSZ; ulimit -f 8;" : ""), 1);
+    EXPECT_NE(errors().find(c.says), std::string::npos) << errors();
+    // Nothing after the failed write: the screenshot's script stops before its dump.
+    if (!c.smallFiles) {
+      EXPECT_TRUE(play::linesOf(this->trace(), "dump").empty());
+    }
+  }
+  // The last run's disk was full: its trace holds whole lines only, up to the one that did not fit.
+  std::ifstream in(trace, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(text.empty());
+  EXPECT_LE(text.size(), 4096U);
+  EXPECT_EQ(text.back(), '\n') << "the trace ends inside a line";
+  const std::vector<json> lines = this->trace();
+  for (const json& line : lines) EXPECT_TRUE(line.is_object()) << "a line that is not whole";
+  EXPECT_NE(play::lastEvent(lines), "end");
+}
+
+TEST_F(BinaryTest, AnAssetFolderThatIsNotThereIsSaidOnceAtStart) {
+  const std::string nowhere = (folder_ / "nowhere").string();
+  const std::string file = binary_.scriptPath();
+  const std::string unset = home() + " env -u BRINLOFT_ASSETS";
+  struct Case {
+    std::string options;
+    std::string environment;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"--assets '" + nowhere + "'", unset, "the asset folder " + nowhere + " is not there"},
+      {"--assets '" + file + "'", unset, "the asset folder " + file + " is not a folder"},
+      {"", home() + " BRINLOFT_ASSETS='" + nowhere + "'",
+       "the asset folder " + nowhere + " is not there"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options + c.environment);
+    ASSERT_EQ(binary_.run("wait 0.1\n", c.options, c.environment, kSeconds), 0) << errors();
+    const std::string said = errors();
+    const size_t at = said.find(c.says);
+    ASSERT_NE(at, std::string::npos) << said;
+    EXPECT_EQ(said.find(c.says, at + 1), std::string::npos) << "said once";
+    EXPECT_NE(said.find("missing picture"), std::string::npos) << "the pictures stand in";
   }
 }
 

@@ -95,5 +95,33 @@ TEST_F(JavaTest, EveryCallIsRecordedWithArgumentsAndResult) {
   EXPECT_EQ(events[2]["ret"], "YES");
 }
 
+TEST_F(JavaTest, AnUnknownMethodNameIsToldItsNearestDeclaredOne) {
+  // Nearest by the case-blind distance first: "EVENT" is one letter from
+  // "EVENTS" as written, but only its case away from "event".
+  standIn_.declare(kAds, "EVENTS", "()V");
+  struct Case {
+    const char* method;
+    const char* nearest;
+  };
+  for (const Case& c : {Case{"EVENT", "event"}, Case{"isiconloaded", "isIconLoaded"},
+                        Case{"bannerHieght", "bannerHeight"}, Case{"showIconAds", "showIconAd"}}) {
+    std::string problem;
+    EXPECT_FALSE(standIn_.knowsMethod(c.method, problem)) << c.method;
+    EXPECT_EQ(problem, std::string("the Java stand-in knows no method '") + c.method +
+                           "': the nearest is '" + c.nearest + "'");
+  }
+  std::string problem;
+  EXPECT_TRUE(standIn_.knowsMethod("event", problem));
+  EXPECT_TRUE(standIn_.knowsMethod("EVENTS", problem));
+  standIn_.forget(kAds, "EVENTS");
+  EXPECT_FALSE(standIn_.knowsMethod("EVENTS", problem));
+
+  for (const char* m : {"isIconLoaded", "bannerHeight", "showIconAd", "event"}) {
+    standIn_.forget(kAds, m);
+  }
+  EXPECT_FALSE(standIn_.knowsMethod("event", problem));
+  EXPECT_EQ(problem, "the Java stand-in knows no method 'event': none is declared");
+}
+
 }  // namespace
 }  // namespace engine::java

@@ -413,6 +413,10 @@ TEST(RunnerOptions, ParsesEveryOptionAndRejectsBadOnes) {
                                              {"--frame", "10x"},
                                              {"--java", "=YES"},
                                              {"--java", "YES"},
+                                             {"--data", ""},
+                                             {"--trace", ""},
+                                             {"--assets", ""},
+                                             {"--script", ""},
                                              {"headless"}}) {
     error.clear();
     EXPECT_FALSE(parseOptions(bad, error)) << bad[0];

@@ -390,6 +390,7 @@ TEST(StoreGamesTest, TwoGamesCountingPlaysOnOneDataFolderLoseNone) {
   for (int i = 0; i < kStarts; ++i) script += "open LoadingScreen\nframes 10\n";
   std::ofstream(run.scriptPath()) << script;
   const fs::path folder = run.folder();
+  fs::create_directories(folder / "assets");
   std::string command;
   for (int game = 0; game < kGames; ++game) {
     command += std::string("timeout -s KILL 60 '") + BRINLOFT_BINARY +
