@@ -37,7 +37,7 @@ void windowFrames(benchmark::State& state, const std::string& scene) {
   app::declareJavaSide();
   RunOptions options;
   options.seed = 1;
-  options.assets = (fs::path(__FILE__).parent_path().parent_path() / "assets").string();
+  options.assets = (fs::path(BRINLOFT_SOURCE_DIR) / "assets").string();
   options.data = (fs::temp_directory_path() / "brinloft-window-bench").string();
   {
     Session session(options);
