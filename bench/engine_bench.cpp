@@ -77,8 +77,7 @@ void frameOf500SpritesWithMedia(benchmark::State& state) {
   Trace::instance().setKeepInMemory(false);
   RunOptions options = headless();
   options.assets =
-      (std::filesystem::path(__FILE__).parent_path().parent_path() / "tests" / "data" / "media")
-          .string();
+      (std::filesystem::path(BRINLOFT_SOURCE_DIR) / "tests" / "data" / "media").string();
   Session session(options);
   BareApplication app;
   session.launch(app);
