@@ -4,22 +4,21 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/platform/platform.h"
 
 namespace engine::platform {
 
-// Decoding a picture allocates all of it at once, and its size comes from its
-// file: one whose header claims more than this a side is refused unread.
-inline constexpr uint32_t kLargestPictureSide = 8192;
-
-// The picture in `source` (which is closed), or null when it cannot be read
-// or claims to be larger than `kLargestPictureSide`; `name` is for the warning.
-SDL_Surface* loadPicture(SDL_RWops* source, const std::string& name);
+// The picture in `bytes`, or null when it cannot be read or its header says
+// it must not be decoded (engine/picture_header.h), which a warning naming
+// `name` then says.
+SDL_Surface* loadPicture(std::string_view bytes, const std::string& name);
+// The same for the picture file at `path`.
+SDL_Surface* loadPictureFile(const std::string& path);
 
 class SdlMedia final : public Media {
  public:
