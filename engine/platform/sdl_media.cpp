@@ -3,12 +3,15 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <set>
 #include <sstream>
 
+#include "engine/assets.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/picture_header.h"
@@ -49,6 +52,10 @@ SDL_Surface* renderLines(TTF_Font* font, const std::string& text, Color4 color, 
 
 // Files are read whole before they are judged: pictures up to this size.
 constexpr size_t kLargestPictureFile = size_t{64} << 20;
+// A font is read as it is drawn and stays open; one for many alphabets fits
+// this.
+constexpr size_t kLargestFontFile = size_t{64} << 20;
+
 SDL_Surface* decode(PictureFormat format, SDL_RWops* source) {
   switch (format) {
     case PictureFormat::Png:
@@ -61,6 +68,27 @@ SDL_Surface* decode(PictureFormat format, SDL_RWops* source) {
       break;
   }
   return IMG_LoadBMP_RW(source);
+}
+
+// The font file at `path`, or null with `problem` saying why.
+TTF_Font* openFont(const std::string& path, int points, std::string& problem) {
+  std::optional<OpenFile> file = openRegularFile(path, kLargestFontFile, problem);
+  if (!file) return nullptr;
+  FILE* stream = fdopen(file->fd(), "rb");
+  if (!stream) {
+    problem = std::strerror(errno);
+    return nullptr;
+  }
+  file->release();
+  SDL_RWops* source = SDL_RWFromFP(stream, SDL_TRUE);
+  if (!source) {
+    std::fclose(stream);
+    problem = SDL_GetError();
+    return nullptr;
+  }
+  TTF_Font* font = TTF_OpenFontRW(source, 1, points);
+  if (!font) problem = TTF_GetError();
+  return font;
 }
 
 }  // namespace
@@ -93,7 +121,7 @@ SDL_Surface* loadPictureFile(const std::string& path) {
   return loadPicture(*bytes, path);
 }
 
-SdlMedia::SdlMedia() {
+SdlMedia::SdlMedia(std::string fallbackFont) : fallbackFont_(std::move(fallbackFont)) {
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   ttfReady_ = TTF_Init() == 0;
   if (!ttfReady_) warn(std::string("text cannot be drawn: ") + TTF_GetError());
@@ -123,10 +151,15 @@ TTF_Font* SdlMedia::font(const std::string& path, float pointSize) {
   const int points = std::max(1, static_cast<int>(std::lround(pointSize)));
   const auto key = std::make_pair(path, points);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  TTF_Font* opened = TTF_OpenFont(path.c_str(), points);
-  if (!opened && path != kFallbackFont) {
-    fonts_[key] = font(kFallbackFont, pointSize);
-    return fonts_[key];
+  std::string problem;
+  TTF_Font* opened = openFont(path, points, problem);
+  if (!opened && path != fallbackFont_) {
+    Assets::instance().warnUnreadable(path, "font");
+    opened = font(fallbackFont_, pointSize);
+  } else if (!opened && !fallbackMissingSaid_) {
+    fallbackMissingSaid_ = true;
+    warn("text cannot be drawn: the fallback font \"" + path + "\" cannot be read (" + problem +
+         "); Debian's package fonts-dejavu-core provides it");
   }
   fonts_[key] = opened;
   return opened;

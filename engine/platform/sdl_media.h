@@ -22,7 +22,8 @@ SDL_Surface* loadPictureFile(const std::string& path);
 
 class SdlMedia final : public Media {
  public:
-  SdlMedia();
+  // Text in a font that cannot be read is drawn in `fallbackFont`.
+  explicit SdlMedia(std::string fallbackFont = kFallbackFont);
   ~SdlMedia() override;
   SdlMedia(const SdlMedia&) = delete;
   SdlMedia& operator=(const SdlMedia&) = delete;
@@ -38,12 +39,15 @@ class SdlMedia final : public Media {
   // A picture kept under `name`, or null; the media keeps ownership.
   [[nodiscard]] SDL_Surface* image(const std::string& name) const;
   // The font at a point size, the fallback font when the file cannot be opened,
-  // or null when not even that opens. The media keeps ownership.
+  // or null when not even that opens. Each is said once. The media keeps
+  // ownership.
   TTF_Font* font(const std::string& path, float pointSize);
 
  private:
   void keep(const std::string& name, SDL_Surface* surface);
+  std::string fallbackFont_;
   bool ttfReady_ = false;
+  bool fallbackMissingSaid_ = false;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::map<std::string, SDL_Surface*> images_;
 };
