@@ -36,7 +36,8 @@ class SilentSink final : public AudioSink {
 
 class HeadlessBackend final : public Backend {
  public:
-  HeadlessBackend() : start_(std::chrono::steady_clock::now()) {}
+  explicit HeadlessBackend(const std::string& fallbackFont)
+      : start_(std::chrono::steady_clock::now()), media_(fallbackFont) {}
   ~HeadlessBackend() override {
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
@@ -92,6 +93,8 @@ class HeadlessBackend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> makeHeadless() { return std::make_unique<HeadlessBackend>(); }
+std::unique_ptr<Backend> makeHeadless(const std::string& fallbackFont) {
+  return std::make_unique<HeadlessBackend>(fallbackFont);
+}
 
 }  // namespace engine::platform

@@ -100,7 +100,8 @@ class Backend {
   [[nodiscard]] virtual Size frameSize() const = 0;
 };
 
-std::unique_ptr<Backend> makeHeadless();
+// The fallback font can be another file, to see the game without one.
+std::unique_ptr<Backend> makeHeadless(const std::string& fallbackFont = kFallbackFont);
 std::unique_ptr<Backend> makeWindow();
 
 // The backend in use, for the engine's media lookups; null before start.

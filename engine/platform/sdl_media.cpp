@@ -3,13 +3,18 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <set>
 #include <sstream>
 
+#include "engine/assets.h"
+#include "engine/files.h"
 #include "engine/log.h"
+#include "engine/picture_header.h"
 
 namespace engine::platform {
 
@@ -45,87 +50,78 @@ SDL_Surface* renderLines(TTF_Font* font, const std::string& text, Color4 color, 
                                         static_cast<Uint32>(std::max(0.0F, wrapWidth)));
 }
 
-uint32_t bigEndian(const unsigned char* at, int bytes) {
-  uint32_t value = 0;
-  for (int i = 0; i < bytes; ++i) value = value << 8 | at[i];
-  return value;
+// Files are read whole before they are judged: pictures up to this size.
+constexpr size_t kLargestPictureFile = size_t{64} << 20;
+// A font is read as it is drawn and stays open; one for many alphabets fits
+// this.
+constexpr size_t kLargestFontFile = size_t{64} << 20;
+
+SDL_Surface* decode(PictureFormat format, SDL_RWops* source) {
+  switch (format) {
+    case PictureFormat::Png:
+      return IMG_LoadPNG_RW(source);
+    case PictureFormat::Jpeg:
+      return IMG_LoadJPG_RW(source);
+    case PictureFormat::Gif:
+      return IMG_LoadGIF_RW(source);
+    case PictureFormat::Bmp:
+      break;
+  }
+  return IMG_LoadBMP_RW(source);
 }
 
-uint32_t littleEndian(const unsigned char* at, int bytes) {
-  uint32_t value = 0;
-  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | at[i];
-  return value;
-}
-
-struct Claimed {
-  uint32_t width;
-  uint32_t height;
-};
-
-// A JPEG gives its size in its first frame header, after any number of other
-// segments.
-std::optional<Claimed> jpegSize(SDL_RWops* source) {
-  unsigned char marker[4];
-  while (SDL_RWread(source, marker, 1, 4) == 4) {
-    if (marker[0] != 0xFF) return std::nullopt;
-    const unsigned char kind = marker[1];
-    const uint32_t length = bigEndian(marker + 2, 2);
-    const bool frame = kind >= 0xC0 && kind <= 0xCF && kind != 0xC4 && kind != 0xC8 && kind != 0xCC;
-    if (frame) {
-      unsigned char header[5];
-      if (SDL_RWread(source, header, 1, 5) != 5) return std::nullopt;
-      return Claimed{bigEndian(header + 3, 2), bigEndian(header + 1, 2)};
-    }
-    if (length < 2 || SDL_RWseek(source, length - 2, RW_SEEK_CUR) < 0) return std::nullopt;
+// The font file at `path`, or null with `problem` saying why.
+TTF_Font* openFont(const std::string& path, int points, std::string& problem) {
+  std::optional<OpenFile> file = openRegularFile(path, kLargestFontFile, problem);
+  if (!file) return nullptr;
+  FILE* stream = fdopen(file->fd(), "rb");
+  if (!stream) {
+    problem = std::strerror(errno);
+    return nullptr;
   }
-  return std::nullopt;
-}
-
-// The size a picture's header claims, for the formats that say it up front;
-// nothing for the others, which the decoder judges alone.
-std::optional<Claimed> claimedSize(SDL_RWops* source) {
-  unsigned char head[26] = {};
-  const size_t got = SDL_RWread(source, head, 1, sizeof head);
-  if (got >= 24 && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0) {
-    return Claimed{bigEndian(head + 16, 4), bigEndian(head + 20, 4)};
+  file->release();
+  SDL_RWops* source = SDL_RWFromFP(stream, SDL_TRUE);
+  if (!source) {
+    std::fclose(stream);
+    problem = SDL_GetError();
+    return nullptr;
   }
-  if (got >= 10 && std::memcmp(head, "GIF8", 4) == 0) {
-    return Claimed{littleEndian(head + 6, 2), littleEndian(head + 8, 2)};
-  }
-  if (got >= 26 && head[0] == 'B' && head[1] == 'M') {
-    // A height below zero means the rows run top down.
-    const auto height = static_cast<int32_t>(littleEndian(head + 22, 4));
-    return Claimed{littleEndian(head + 18, 4),
-                   static_cast<uint32_t>(height < 0 ? -static_cast<int64_t>(height) : height)};
-  }
-  if (got >= 2 && head[0] == 0xFF && head[1] == 0xD8) {
-    SDL_RWseek(source, -static_cast<Sint64>(got) + 2, RW_SEEK_CUR);
-    return jpegSize(source);
-  }
-  return std::nullopt;
+  TTF_Font* font = TTF_OpenFontRW(source, 1, points);
+  if (!font) problem = TTF_GetError();
+  return font;
 }
 
 }  // namespace
 
-SDL_Surface* loadPicture(SDL_RWops* source, const std::string& name) {
-  if (source == nullptr) return nullptr;
-  const Sint64 start = SDL_RWtell(source);
-  const std::optional<Claimed> claimed = claimedSize(source);
-  if (claimed && (claimed->width > kLargestPictureSide || claimed->height > kLargestPictureSide)) {
-    warn("picture \"" + name + "\" claims " + std::to_string(claimed->width) + " x " +
-         std::to_string(claimed->height) + " pixels, more than " +
-         std::to_string(kLargestPictureSide) + " a side: not read");
-    SDL_RWclose(source);
+SDL_Surface* loadPicture(std::string_view bytes, const std::string& name) {
+  if (bytes.size() > kLargestPictureFile) {
+    warn("picture \"" + name + "\" holds " + std::to_string(bytes.size()) + " bytes, more than " +
+         std::to_string(kLargestPictureFile) + ": not read");
     return nullptr;
   }
-  if (SDL_RWseek(source, start, RW_SEEK_SET) < 0) {
-    SDL_RWclose(source);
+  const PictureHeader header = readPictureHeader(bytes);
+  if (!header.problem.empty()) {
+    warn("picture \"" + name + "\" " + header.problem + ": not read");
     return nullptr;
   }
-  return IMG_Load_RW(source, 1);
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!source) return nullptr;
+  SDL_Surface* picture = decode(*header.format, source);
+  SDL_RWclose(source);
+  return picture;
 }
 
-SdlMedia::SdlMedia() {
+SDL_Surface* loadPictureFile(const std::string& path) {
+  std::string problem;
+  const std::optional<std::string> bytes = readRegularFile(path, kLargestPictureFile, problem);
+  if (!bytes) {
+    warn("picture \"" + path + "\" cannot be read (" + problem + ")");
+    return nullptr;
+  }
+  return loadPicture(*bytes, path);
+}
+
+SdlMedia::SdlMedia(std::string fallbackFont) : fallbackFont_(std::move(fallbackFont)) {
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   ttfReady_ = TTF_Init() == 0;
   if (!ttfReady_) warn(std::string("text cannot be drawn: ") + TTF_GetError());
@@ -143,7 +139,7 @@ SdlMedia::~SdlMedia() {
 }
 
 std::optional<Size> SdlMedia::imageSize(const std::string& path) {
-  SDL_Surface* surface = loadPicture(SDL_RWFromFile(path.c_str(), "rb"), path);
+  SDL_Surface* surface = loadPictureFile(path);
   if (!surface) return std::nullopt;
   const Size size(static_cast<float>(surface->w), static_cast<float>(surface->h));
   SDL_FreeSurface(surface);
@@ -155,10 +151,15 @@ TTF_Font* SdlMedia::font(const std::string& path, float pointSize) {
   const int points = std::max(1, static_cast<int>(std::lround(pointSize)));
   const auto key = std::make_pair(path, points);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  TTF_Font* opened = TTF_OpenFont(path.c_str(), points);
-  if (!opened && path != kFallbackFont) {
-    fonts_[key] = font(kFallbackFont, pointSize);
-    return fonts_[key];
+  std::string problem;
+  TTF_Font* opened = openFont(path, points, problem);
+  if (!opened && path != fallbackFont_) {
+    Assets::instance().warnUnreadable(path, "font");
+    opened = font(fallbackFont_, pointSize);
+  } else if (!opened && !fallbackMissingSaid_) {
+    fallbackMissingSaid_ = true;
+    warn("text cannot be drawn: the fallback font \"" + path + "\" cannot be read (" + problem +
+         "); Debian's package fonts-dejavu-core provides it");
   }
   fonts_[key] = opened;
   return opened;
@@ -188,9 +189,8 @@ void SdlMedia::keep(const std::string& name, SDL_Surface* surface) {
 
 std::optional<Size> SdlMedia::addImage(const std::string& name,
                                        const std::vector<unsigned char>& encoded) {
-  if (encoded.empty()) return std::nullopt;
-  SDL_RWops* source = SDL_RWFromConstMem(encoded.data(), static_cast<int>(encoded.size()));
-  SDL_Surface* surface = loadPicture(source, name);
+  SDL_Surface* surface = loadPicture(
+      std::string_view(reinterpret_cast<const char*>(encoded.data()), encoded.size()), name);
   if (!surface) return std::nullopt;
   keep(name, surface);
   return Size(static_cast<float>(surface->w), static_cast<float>(surface->h));

@@ -4,26 +4,26 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/platform/platform.h"
 
 namespace engine::platform {
 
-// Decoding a picture allocates all of it at once, and its size comes from its
-// file: one whose header claims more than this a side is refused unread.
-inline constexpr uint32_t kLargestPictureSide = 8192;
-
-// The picture in `source` (which is closed), or null when it cannot be read
-// or claims to be larger than `kLargestPictureSide`; `name` is for the warning.
-SDL_Surface* loadPicture(SDL_RWops* source, const std::string& name);
+// The picture in `bytes`, or null when it cannot be read or its header says
+// it must not be decoded (engine/picture_header.h), which a warning naming
+// `name` then says.
+SDL_Surface* loadPicture(std::string_view bytes, const std::string& name);
+// The same for the picture file at `path`.
+SDL_Surface* loadPictureFile(const std::string& path);
 
 class SdlMedia final : public Media {
  public:
-  SdlMedia();
+  // Text in a font that cannot be read is drawn in `fallbackFont`.
+  explicit SdlMedia(std::string fallbackFont = kFallbackFont);
   ~SdlMedia() override;
   SdlMedia(const SdlMedia&) = delete;
   SdlMedia& operator=(const SdlMedia&) = delete;
@@ -39,12 +39,15 @@ class SdlMedia final : public Media {
   // A picture kept under `name`, or null; the media keeps ownership.
   [[nodiscard]] SDL_Surface* image(const std::string& name) const;
   // The font at a point size, the fallback font when the file cannot be opened,
-  // or null when not even that opens. The media keeps ownership.
+  // or null when not even that opens. Each is said once. The media keeps
+  // ownership.
   TTF_Font* font(const std::string& path, float pointSize);
 
  private:
   void keep(const std::string& name, SDL_Surface* surface);
+  std::string fallbackFont_;
   bool ttfReady_ = false;
+  bool fallbackMissingSaid_ = false;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::map<std::string, SDL_Surface*> images_;
 };

@@ -1,6 +1,5 @@
 #include "engine/platform/sdl_renderer.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -185,7 +184,7 @@ SdlRenderer::Handle* SdlRenderer::handleFor(const Texture& texture) {
     picture = kept;
   } else {
     if (!texture.path().empty()) {
-      picture = loadPicture(SDL_RWFromFile(texture.path().c_str(), "rb"), texture.path());
+      picture = loadPictureFile(texture.path());
     }
     if (!picture) picture = standInPicture(texture);
     ownPicture = true;
