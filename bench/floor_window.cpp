@@ -30,8 +30,7 @@ SDL_Surface* pictureFor(const engine::Texture& texture, engine::platform::SdlMed
   SDL_Surface* found = media ? media->image(texture.name()) : nullptr;
   if (found) return SDL_ConvertSurfaceFormat(found, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!texture.path().empty()) {
-    SDL_Surface* file =
-        engine::platform::loadPicture(SDL_RWFromFile(texture.path().c_str(), "rb"), texture.path());
+    SDL_Surface* file = engine::platform::loadPictureFile(texture.path());
     if (file) {
       SDL_Surface* picture = SDL_ConvertSurfaceFormat(file, SDL_PIXELFORMAT_ARGB8888, 0);
       SDL_FreeSurface(file);

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   nlohmann-json3-dev libtinyxml2-dev zlib1g-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libbox2d-dev fonts-dejavu-core
+  libbox2d-dev libstb-dev fonts-dejavu-core
   xvfb xauth
 )
 

@@ -1,6 +1,7 @@
 #include "engine/platform/sdl_media.h"
 
 #include <SDL_image.h>
+#include <stb_image.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -56,18 +57,49 @@ constexpr size_t kLargestPictureFile = size_t{64} << 20;
 // this.
 constexpr size_t kLargestFontFile = size_t{64} << 20;
 
-SDL_Surface* decode(PictureFormat format, SDL_RWops* source) {
+// A GIF's first image, through stb_image: the image library's own GIF
+// decoder crashes on coded data that is well formed in structure but wrong,
+// which no header check can see.
+SDL_Surface* decodeGif(std::string_view bytes) {
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+  stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                          static_cast<int>(bytes.size()), &width, &height,
+                                          &channels, STBI_rgb_alpha);
+  if (!pixels) return nullptr;
+  SDL_Surface* picture =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (picture) {
+    for (int y = 0; y < height; ++y) {
+      std::memcpy(static_cast<Uint8*>(picture->pixels) + static_cast<ptrdiff_t>(y) * picture->pitch,
+                  pixels + static_cast<ptrdiff_t>(y) * width * 4, static_cast<size_t>(width) * 4);
+    }
+  }
+  stbi_image_free(pixels);
+  return picture;
+}
+
+SDL_Surface* decode(PictureFormat format, std::string_view bytes) {
+  if (format == PictureFormat::Gif) return decodeGif(bytes);
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!source) return nullptr;
+  SDL_Surface* picture = nullptr;
   switch (format) {
     case PictureFormat::Png:
-      return IMG_LoadPNG_RW(source);
+      picture = IMG_LoadPNG_RW(source);
+      break;
     case PictureFormat::Jpeg:
-      return IMG_LoadJPG_RW(source);
-    case PictureFormat::Gif:
-      return IMG_LoadGIF_RW(source);
+      picture = IMG_LoadJPG_RW(source);
+      break;
     case PictureFormat::Bmp:
+      picture = IMG_LoadBMP_RW(source);
+      break;
+    case PictureFormat::Gif:
       break;
   }
-  return IMG_LoadBMP_RW(source);
+  SDL_RWclose(source);
+  return picture;
 }
 
 // The font file at `path`, or null with `problem` saying why.
@@ -104,11 +136,7 @@ SDL_Surface* loadPicture(std::string_view bytes, const std::string& name) {
     warn("picture \"" + name + "\" " + header.problem + ": not read");
     return nullptr;
   }
-  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!source) return nullptr;
-  SDL_Surface* picture = decode(*header.format, source);
-  SDL_RWclose(source);
-  return picture;
+  return decode(*header.format, bytes);
 }
 
 SDL_Surface* loadPictureFile(const std::string& path) {

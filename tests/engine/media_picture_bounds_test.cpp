@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -296,6 +297,33 @@ TEST_F(PictureBoundsTest, AGoodPictureOfEachDecodedFormatLoadsWithItsSize) {
     EXPECT_FALSE(texture->isPlaceholder());
     EXPECT_EQ(texture->size(), c.size);
     EXPECT_EQ(said, "");
+  }
+}
+
+// Coded data that is wrong, behind a header that is right, is met by the
+// decoder alone: it must decode or stand in, never crash. The first is a GIF
+// of 2 x 16 that once brought down the image library's own GIF decoder.
+TEST_F(PictureBoundsTest, AGifWithWrongCodedDataDecodesOrStandsIn) {
+  std::vector<std::string> files = {
+      std::string("GIF89a\x02\x00\x10\x00\x80\x00\x00\x00\x00\x00\x00\x00\x00"
+                  ",\x00\x00\x00\x00\x02\x00\x10\x00\x00\x02\x08\x0d\xc5Y\xc1~\xb0\x82"
+                  "\xcb\x00;",
+                  41)};
+  std::mt19937 random(5);
+  for (int i = 0; i < 300; ++i) {
+    std::string coded(1 + random() % 40, '\0');
+    for (char& byte : coded) byte = static_cast<char>(random());
+    files.push_back(std::string("GIF89a\x02\x00\x10\x00\x80\x00\x00\x00\x00\x00\x00\x00\x00"
+                                ",\x00\x00\x00\x00\x02\x00\x10\x00\x00\x02",
+                                30) +
+                    static_cast<char>(coded.size()) + coded + std::string("\x00;", 2));
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    const std::string name = "coded" + std::to_string(i) + ".gif";
+    write(name, files[i]);
+    std::string said;
+    const Texture* texture = load(name, said);
+    EXPECT_EQ(texture->size(), texture->isPlaceholder() ? Size(64, 64) : Size(2, 16)) << name;
   }
 }
 
