@@ -1,6 +1,5 @@
 #include "engine/platform/sdl_renderer.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -26,6 +25,7 @@ struct SdlRenderer::Handle {
 namespace {
 
 constexpr float kUprightTolerance = 1e-3F;
+constexpr Color4 kWhite{255, 255, 255, 255};
 
 SDL_Color toSdl(Color4 c) { return {c.r, c.g, c.b, c.a}; }
 
@@ -40,6 +40,20 @@ Color4 tintFor(const std::string& name) {
   const size_t hash = std::hash<std::string>{}(name);
   return {static_cast<uint8_t>(110 + hash % 120), static_cast<uint8_t>(110 + (hash >> 8) % 120),
           static_cast<uint8_t>(110 + (hash >> 16) % 120), 255};
+}
+
+SDL_FRect boundsOf(const std::vector<SDL_Vertex>& vertices) {
+  float minX = vertices.front().position.x;
+  float maxX = minX;
+  float minY = vertices.front().position.y;
+  float maxY = minY;
+  for (const SDL_Vertex& v : vertices) {
+    minX = std::min(minX, v.position.x);
+    maxX = std::max(maxX, v.position.x);
+    minY = std::min(minY, v.position.y);
+    maxY = std::max(maxY, v.position.y);
+  }
+  return {minX, minY, maxX - minX, maxY - minY};
 }
 
 bool isOpaque(SDL_Surface* picture) {
@@ -108,13 +122,17 @@ void SdlRenderer::setDrawColor(Color4 color) {
 SDL_Surface* SdlRenderer::standInPicture(const Texture& texture) {
   const int w = std::max(1, static_cast<int>(std::lround(texture.size().width)));
   const int h = std::max(1, static_cast<int>(std::lround(texture.size().height)));
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  // A see-through figure keeps its edge and its caption's plate solid. A box
+  // that hides what is behind it has no alpha at all, so its caption, blended
+  // onto it, leaves every pixel as opaque as before and the box is drawn
+  // without blending.
+  const bool seeThrough = texture.isSeeThrough();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+      0, w, h, 32, seeThrough ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
   if (!surface) return nullptr;
   const Color4 tint = tintFor(texture.name());
   const Uint32 edge = SDL_MapRGBA(surface->format, tint.r / 2, tint.g / 2, tint.b / 2, 255);
   const Uint32 solid = SDL_MapRGBA(surface->format, tint.r, tint.g, tint.b, 255);
-  // A see-through figure keeps its edge and its caption's plate solid.
-  const bool seeThrough = texture.isSeeThrough();
   SDL_FillRect(surface, nullptr, edge);
   const int border = std::max(1, std::min(w, h) / 32);
   SDL_Rect inner{border, border, std::max(0, w - 2 * border), std::max(0, h - 2 * border)};
@@ -217,22 +235,31 @@ bool SdlRenderer::clippedAway() const {
   return !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0);
 }
 
+void SdlRenderer::sent(const SDL_FRect& pixels, bool blended) const {
+  if (watcher_) watcher_({Rect(pixels.x, pixels.y, pixels.w, pixels.h), blended});
+}
+
 void SdlRenderer::drawTriangles(const Texture* texture, const std::vector<Vertex>& vertices) {
   if (vertices.size() < 3 || clippedAway()) return;
-  Handle* handle = texture ? handleFor(*texture) : nullptr;
-  // Triangles carry their colour, and any translucency, in their corners.
-  if (handle) {
-    prepare(*handle, Color4{255, 255, 255, 255}, true);
-  } else {
-    setDrawBlend(SDL_BLENDMODE_BLEND);
-  }
   vertices_.clear();
+  // Triangles carry their colour, and any translucency, in their corners.
+  bool translucent = false;
   for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
     for (size_t k = i; k < i + 3; ++k) {
       const Vertex& v = vertices[k];
       vertices_.push_back({toPixel(v.position), toSdl(v.color), {v.uv.x, v.uv.y}});
+      translucent = translucent || v.color.a != 255;
     }
   }
+  const SDL_FRect bounds = boundsOf(vertices_);
+  Handle* handle = texture ? handleFor(*texture) : nullptr;
+  const bool blend = translucent || (handle && !handle->opaque);
+  if (handle) {
+    prepare(*handle, kWhite, blend);
+  } else {
+    setDrawBlend(blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  }
+  sent(bounds, blend);
   SDL_RenderGeometry(renderer_, handle ? handle->texture : nullptr, vertices_.data(),
                      static_cast<int>(vertices_.size()), nullptr, 0);
 }
@@ -269,10 +296,13 @@ void SdlRenderer::drawQuad(const Texture* texture, const Transform& world, Size 
   Handle* handle = texture ? handleFor(*texture) : nullptr;
   if (!handle) {
     setDrawColor(color);
+    sent(to, color.a != 255);
     SDL_RenderFillRectF(renderer_, &to);
     return;
   }
-  prepare(*handle, color, !handle->opaque || color.a != 255);
+  const bool blend = !handle->opaque || color.a != 255;
+  prepare(*handle, color, blend);
+  sent(to, blend);
   // The picture's top row goes to the quad's upper edge, which is up the frame unless mirrored.
   const bool mirrorX = (across.x < origin.x) != flipX;
   const bool mirrorY = (up.y > origin.y) != flipY;

@@ -1,0 +1,88 @@
+// What the SDL renderer sends for a frame: draws blended only where something
+// lets what is behind show.
+#include <functional>
+
+#include "engine/draw_node.h"
+#include "engine/platform/sdl_renderer.h"
+#include "engine/skeleton.h"
+#include "engine/sprite.h"
+#include "media_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+using Sent = platform::SdlRenderer::Sent;
+
+class RendererTest : public MediaTest {
+ protected:
+  void SetUp() override {
+    MediaTest::SetUp();
+    renderer_ = dynamic_cast<platform::SdlRenderer*>(backend_->renderer());
+    ASSERT_NE(renderer_, nullptr);
+    renderer_->watch([this](const Sent& sent) { sent_.push_back(sent); });
+  }
+  // What drawing the scene once sends.
+  std::vector<Sent> frame() {
+    sent_.clear();
+    Director::instance().draw(*renderer_);
+    return sent_;
+  }
+  // A missing picture: an opaque 64 x 64 box captioned with its name.
+  static Sprite* box(Vec2 at, Node* parent) {
+    auto* sprite = Sprite::create("not_there.png");
+    sprite->setPosition(at);
+    parent->addChild(sprite);
+    return sprite;
+  }
+
+  platform::SdlRenderer* renderer_ = nullptr;
+  std::vector<Sent> sent_;
+};
+
+TEST_F(RendererTest, BlendsOnlyWhatLetsTheFrameBehindShow) {
+  struct Case {
+    const char* name;
+    std::function<void(Node* scene)> place;
+    bool blended;
+  };
+  const auto boxWith = [](float rotation, uint8_t opacity) {
+    return [=](Node* scene) {
+      Sprite* sprite = box({200, 300}, scene);
+      sprite->setRotation(rotation);
+      sprite->setOpacity(opacity);
+    };
+  };
+  const auto rectangle = [](float alpha) {
+    return [=](Node* scene) {
+      auto* shape = DrawNode::create();
+      shape->drawSolidRect({100, 100}, {300, 200}, {1, 0, 0, alpha});
+      scene->addChild(shape);
+    };
+  };
+  const Case cases[] = {
+      {"an opaque stand-in with its caption", boxWith(0, 255), false},
+      {"the same faded", boxWith(0, 128), true},
+      {"the same turned, drawn as triangles", boxWith(30, 255), false},
+      {"turned and faded", boxWith(30, 128), true},
+      {"a see-through figure",
+       [](Node* scene) {
+         auto* figure = SkeletonNode::create("ghost.json", "ghost.atlas");
+         figure->setPosition(300, 100);
+         scene->addChild(figure);
+       },
+       true},
+      {"a solid rectangle", rectangle(1), false},
+      {"a half-clear rectangle", rectangle(0.5F), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.place(scene_);
+    const auto sent = frame();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].blended, c.blended);
+    scene_->removeAllChildren();
+  }
+}
+
+}  // namespace
+}  // namespace engine::testing
