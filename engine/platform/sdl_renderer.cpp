@@ -18,6 +18,8 @@ struct SdlRenderer::Handle {
   SdlRenderer* owner = nullptr;
   // No pixel lets anything behind show, so full-opacity draws need no blending.
   bool opaque = false;
+  int width = 0;
+  int height = 0;
   Color4 color{255, 255, 255, 255};
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
 };
@@ -40,6 +42,17 @@ Color4 tintFor(const std::string& name) {
   const size_t hash = std::hash<std::string>{}(name);
   return {static_cast<uint8_t>(110 + hash % 120), static_cast<uint8_t>(110 + (hash >> 8) % 120),
           static_cast<uint8_t>(110 + (hash >> 16) % 120), 255};
+}
+
+// A copy less than a pixel off its picture's own size is made at that size, on
+// whole pixels and centred where it was asked: the software renderer scales a
+// copy pixel by pixel at several times the cost of a plain one, for a
+// difference no one sees.
+SDL_FRect atPictureSize(const SDL_FRect& to, int width, int height) {
+  const auto w = static_cast<float>(width);
+  const auto h = static_cast<float>(height);
+  if (std::abs(to.w - w) >= 1 || std::abs(to.h - h) >= 1) return to;
+  return {std::round(to.x + (to.w - w) / 2), std::round(to.y + (to.h - h) / 2), w, h};
 }
 
 SDL_FRect boundsOf(const std::vector<SDL_Vertex>& vertices) {
@@ -211,6 +224,8 @@ SdlRenderer::Handle* SdlRenderer::handleFor(const Texture& texture) {
   if (picture) {
     handle->texture = SDL_CreateTextureFromSurface(renderer_, picture);
     handle->opaque = isOpaque(picture);
+    handle->width = picture->w;
+    handle->height = picture->h;
     if (ownPicture) SDL_FreeSurface(picture);
   }
   if (!handle->texture) return nullptr;
@@ -290,8 +305,8 @@ void SdlRenderer::drawQuad(const Texture* texture, const Transform& world, Size 
   }
   // An upright quad is a copy, which the software renderer blits rather than
   // rasterising two triangles.
-  const SDL_FRect to{std::min(origin.x, across.x), std::min(origin.y, up.y),
-                     std::abs(across.x - origin.x), std::abs(up.y - origin.y)};
+  SDL_FRect to{std::min(origin.x, across.x), std::min(origin.y, up.y),
+               std::abs(across.x - origin.x), std::abs(up.y - origin.y)};
   if (to.w <= 0 || to.h <= 0) return;
   Handle* handle = texture ? handleFor(*texture) : nullptr;
   if (!handle) {
@@ -302,6 +317,7 @@ void SdlRenderer::drawQuad(const Texture* texture, const Transform& world, Size 
   }
   const bool blend = !handle->opaque || color.a != 255;
   prepare(*handle, color, blend);
+  to = atPictureSize(to, handle->width, handle->height);
   sent(to, blend);
   // The picture's top row goes to the quad's upper edge, which is up the frame unless mirrored.
   const bool mirrorX = (across.x < origin.x) != flipX;

@@ -1,5 +1,6 @@
 // What the SDL renderer sends for a frame: draws blended only where something
-// lets what is behind show.
+// lets what is behind show, and a picture drawn at its own size copied at that
+// size, not scaled.
 #include <functional>
 
 #include "engine/draw_node.h"
@@ -82,6 +83,20 @@ TEST_F(RendererTest, BlendsOnlyWhatLetsTheFrameBehindShow) {
     EXPECT_EQ(sent[0].blended, c.blended);
     scene_->removeAllChildren();
   }
+}
+
+TEST_F(RendererTest, AStandInUnderTheLevelsSqueezeIsCopiedAtItsPicturesSize) {
+  auto* room = Node::create();
+  room->setScale(1, 0.8F);
+  scene_->addChild(room);
+  box({100, 100}, room)->setContentSize({64, 48});
+  // The box spans x 68..132 and y 60.8..99.2 up the design, frame rows
+  // 924.8..963.2 down: 64 x 38.4 pixels, where its 64 x 38 picture sits
+  // centred, on whole pixels.
+  const auto sent = frame();
+  ASSERT_EQ(sent.size(), 1U);
+  EXPECT_EQ(sent[0].pixels, Rect(68, 925, 64, 38));
+  EXPECT_FALSE(sent[0].blended);
 }
 
 }  // namespace
