@@ -246,8 +246,13 @@ void SdlRenderer::prepare(Handle& handle, Color4 color, bool blend) {
   }
 }
 
-bool SdlRenderer::clippedAway() const {
-  return !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0);
+bool SdlRenderer::reaches(const SDL_FRect& pixels) const {
+  SDL_Rect shown{0, 0, static_cast<int>(frame_.width), static_cast<int>(frame_.height)};
+  if (!clips_.empty()) shown = intersect(shown, clips_.back());
+  return shown.w > 0 && shown.h > 0 && pixels.x < static_cast<float>(shown.x + shown.w) &&
+         pixels.x + pixels.w > static_cast<float>(shown.x) &&
+         pixels.y < static_cast<float>(shown.y + shown.h) &&
+         pixels.y + pixels.h > static_cast<float>(shown.y);
 }
 
 void SdlRenderer::sent(const SDL_FRect& pixels, bool blended) const {
@@ -255,7 +260,7 @@ void SdlRenderer::sent(const SDL_FRect& pixels, bool blended) const {
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, const std::vector<Vertex>& vertices) {
-  if (vertices.size() < 3 || clippedAway()) return;
+  if (vertices.size() < 3) return;
   vertices_.clear();
   // Triangles carry their colour, and any translucency, in their corners.
   bool translucent = false;
@@ -267,6 +272,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, const std::vector<Vertex
     }
   }
   const SDL_FRect bounds = boundsOf(vertices_);
+  if (!reaches(bounds)) return;
   Handle* handle = texture ? handleFor(*texture) : nullptr;
   const bool blend = translucent || (handle && !handle->opaque);
   if (handle) {
@@ -281,7 +287,6 @@ void SdlRenderer::drawTriangles(const Texture* texture, const std::vector<Vertex
 
 void SdlRenderer::drawQuad(const Texture* texture, const Transform& world, Size size, Color4 color,
                            bool flipX, bool flipY) {
-  if (clippedAway()) return;
   const Vec2 lowerLeft = world.apply(Vec2(0, 0));
   const Vec2 lowerRight = world.apply(Vec2(size.width, 0));
   const Vec2 upperLeft = world.apply(Vec2(0, size.height));
@@ -307,7 +312,7 @@ void SdlRenderer::drawQuad(const Texture* texture, const Transform& world, Size 
   // rasterising two triangles.
   SDL_FRect to{std::min(origin.x, across.x), std::min(origin.y, up.y),
                std::abs(across.x - origin.x), std::abs(up.y - origin.y)};
-  if (to.w <= 0 || to.h <= 0) return;
+  if (to.w <= 0 || to.h <= 0 || !reaches(to)) return;
   Handle* handle = texture ? handleFor(*texture) : nullptr;
   if (!handle) {
     setDrawColor(color);

@@ -50,7 +50,8 @@ class SdlRenderer final : public Renderer {
   void prepare(Handle& handle, Color4 color, bool blend);
   void setDrawBlend(SDL_BlendMode blend);
   void setDrawColor(Color4 color);
-  [[nodiscard]] bool clippedAway() const;
+  // Whether a draw covering `pixels` can change any pixel of the frame inside the clip.
+  [[nodiscard]] bool reaches(const SDL_FRect& pixels) const;
   void sent(const SDL_FRect& pixels, bool blended) const;
   void applyClip();
 

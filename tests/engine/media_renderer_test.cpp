@@ -1,8 +1,9 @@
-// What the SDL renderer sends for a frame: draws blended only where something
-// lets what is behind show, and a picture drawn at its own size copied at that
-// size, not scaled.
+// What the SDL renderer sends for a frame: only draws that can change a pixel
+// of it, blended only where something lets what is behind show, and a picture
+// drawn at its own size copied at that size, not scaled.
 #include <functional>
 
+#include "engine/clipping_node.h"
 #include "engine/draw_node.h"
 #include "engine/platform/sdl_renderer.h"
 #include "engine/skeleton.h"
@@ -97,6 +98,48 @@ TEST_F(RendererTest, AStandInUnderTheLevelsSqueezeIsCopiedAtItsPicturesSize) {
   ASSERT_EQ(sent.size(), 1U);
   EXPECT_EQ(sent[0].pixels, Rect(68, 925, 64, 38));
   EXPECT_FALSE(sent[0].blended);
+}
+
+TEST_F(RendererTest, SendsNothingThatLiesWhollyOffTheFrameOrOutsideTheClip) {
+  struct Case {
+    const char* name;
+    Vec2 at;
+    float rotation;
+    size_t sent;
+  };
+  // The 64 x 64 box is centred where it is placed.
+  const Case cases[] = {
+      {"parked far away", {100000, 100000}, 0, 0},
+      {"parked far away turned", {100000, 100000}, 30, 0},
+      {"touching the left edge from outside", {-32, 500}, 0, 0},
+      {"touching the top edge from outside", {300, 1056}, 0, 0},
+      {"across the left edge", {0, 500}, 0, 1},
+      {"across the bottom edge, turned", {300, -20}, 30, 1},
+      {"inside", {300, 500}, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    box(c.at, scene_)->setRotation(c.rotation);
+    EXPECT_EQ(frame().size(), c.sent);
+    scene_->removeAllChildren();
+  }
+
+  // A parent off the frame does not take its children with it.
+  Sprite* parked = box({-500, 500}, scene_);
+  box({600, 32}, parked);
+  auto sent = frame();
+  ASSERT_EQ(sent.size(), 1U);
+  EXPECT_EQ(sent[0].pixels, Rect(36, 492, 64, 64)) << "the child, at (68, 500) on the frame";
+  scene_->removeAllChildren();
+
+  auto* stencil = DrawNode::create();
+  stencil->drawSolidRect({0, 0}, {100, 100}, {0, 0, 1, 1});
+  auto* clip = ClippingNode::create(stencil);
+  scene_->addChild(clip);
+  box({300, 500}, clip);
+  EXPECT_EQ(frame().size(), 0U) << "wholly outside the clip";
+  box({90, 90}, clip);
+  EXPECT_EQ(frame().size(), 1U) << "partly inside it";
 }
 
 }  // namespace
