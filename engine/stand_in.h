@@ -1,8 +1,9 @@
 // The picture a stand-in node draws in place of a missing file: a box carrying
-// a caption, made at the size the box shows on the frame, so the caption stays
-// sharp and readable however the node and its parents scale it. The last few
-// sizes are kept, so a node that pulses or bounces does not have its picture
-// made again frame after frame.
+// a caption, made at the pixel size the box covers on the frame, so the caption
+// stays sharp and readable however the node and its parents scale it, and the
+// picture is copied as it is, not scaled. The last few sizes are kept; while
+// the size changes from frame to frame, as a node pulses or bounces, the kept
+// picture nearest to it is drawn, so none is made frame after frame.
 #pragma once
 
 #include <string>
@@ -29,6 +30,7 @@ class StandInPicture {
 
  private:
   std::string caption_;
+  Size asked_;                       // the box in frame pixels at the last draw
   std::vector<Ptr<Texture>> sizes_;  // the most recently drawn last
 };
 

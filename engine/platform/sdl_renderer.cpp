@@ -18,6 +18,8 @@ struct SdlRenderer::Handle {
   SdlRenderer* owner = nullptr;
   // No pixel lets anything behind show, so full-opacity draws need no blending.
   bool opaque = false;
+  int width = 0;
+  int height = 0;
   Color4 color{255, 255, 255, 255};
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
 };
@@ -25,6 +27,7 @@ struct SdlRenderer::Handle {
 namespace {
 
 constexpr float kUprightTolerance = 1e-3F;
+constexpr Color4 kWhite{255, 255, 255, 255};
 
 SDL_Color toSdl(Color4 c) { return {c.r, c.g, c.b, c.a}; }
 
@@ -39,6 +42,31 @@ Color4 tintFor(const std::string& name) {
   const size_t hash = std::hash<std::string>{}(name);
   return {static_cast<uint8_t>(110 + hash % 120), static_cast<uint8_t>(110 + (hash >> 8) % 120),
           static_cast<uint8_t>(110 + (hash >> 16) % 120), 255};
+}
+
+// A copy less than a pixel off its picture's own size is made at that size, on
+// whole pixels and centred where it was asked: the software renderer scales a
+// copy pixel by pixel at several times the cost of a plain one, for a
+// difference no one sees.
+SDL_FRect atPictureSize(const SDL_FRect& to, int width, int height) {
+  const auto w = static_cast<float>(width);
+  const auto h = static_cast<float>(height);
+  if (std::abs(to.w - w) >= 1 || std::abs(to.h - h) >= 1) return to;
+  return {std::round(to.x + (to.w - w) / 2), std::round(to.y + (to.h - h) / 2), w, h};
+}
+
+SDL_FRect boundsOf(const std::vector<SDL_Vertex>& vertices) {
+  float minX = vertices.front().position.x;
+  float maxX = minX;
+  float minY = vertices.front().position.y;
+  float maxY = minY;
+  for (const SDL_Vertex& v : vertices) {
+    minX = std::min(minX, v.position.x);
+    maxX = std::max(maxX, v.position.x);
+    minY = std::min(minY, v.position.y);
+    maxY = std::max(maxY, v.position.y);
+  }
+  return {minX, minY, maxX - minX, maxY - minY};
 }
 
 bool isOpaque(SDL_Surface* picture) {
@@ -107,13 +135,17 @@ void SdlRenderer::setDrawColor(Color4 color) {
 SDL_Surface* SdlRenderer::standInPicture(const Texture& texture) {
   const int w = std::max(1, static_cast<int>(std::lround(texture.size().width)));
   const int h = std::max(1, static_cast<int>(std::lround(texture.size().height)));
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  // A see-through figure keeps its edge and its caption's plate solid. A box
+  // that hides what is behind it has no alpha at all, so its caption, blended
+  // onto it, leaves every pixel as opaque as before and the box is drawn
+  // without blending.
+  const bool seeThrough = texture.isSeeThrough();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+      0, w, h, 32, seeThrough ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
   if (!surface) return nullptr;
   const Color4 tint = tintFor(texture.name());
   const Uint32 edge = SDL_MapRGBA(surface->format, tint.r / 2, tint.g / 2, tint.b / 2, 255);
   const Uint32 solid = SDL_MapRGBA(surface->format, tint.r, tint.g, tint.b, 255);
-  // A see-through figure keeps its edge and its caption's plate solid.
-  const bool seeThrough = texture.isSeeThrough();
   SDL_FillRect(surface, nullptr, edge);
   const int border = std::max(1, std::min(w, h) / 32);
   SDL_Rect inner{border, border, std::max(0, w - 2 * border), std::max(0, h - 2 * border)};
@@ -192,6 +224,8 @@ SdlRenderer::Handle* SdlRenderer::handleFor(const Texture& texture) {
   if (picture) {
     handle->texture = SDL_CreateTextureFromSurface(renderer_, picture);
     handle->opaque = isOpaque(picture);
+    handle->width = picture->w;
+    handle->height = picture->h;
     if (ownPicture) SDL_FreeSurface(picture);
   }
   if (!handle->texture) return nullptr;
@@ -212,33 +246,47 @@ void SdlRenderer::prepare(Handle& handle, Color4 color, bool blend) {
   }
 }
 
-bool SdlRenderer::clippedAway() const {
-  return !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0);
+bool SdlRenderer::reaches(const SDL_FRect& pixels) const {
+  SDL_Rect shown{0, 0, static_cast<int>(frame_.width), static_cast<int>(frame_.height)};
+  if (!clips_.empty()) shown = intersect(shown, clips_.back());
+  return shown.w > 0 && shown.h > 0 && pixels.x < static_cast<float>(shown.x + shown.w) &&
+         pixels.x + pixels.w > static_cast<float>(shown.x) &&
+         pixels.y < static_cast<float>(shown.y + shown.h) &&
+         pixels.y + pixels.h > static_cast<float>(shown.y);
+}
+
+void SdlRenderer::sent(const SDL_FRect& pixels, bool blended) const {
+  if (watcher_) watcher_({Rect(pixels.x, pixels.y, pixels.w, pixels.h), blended});
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, const std::vector<Vertex>& vertices) {
-  if (vertices.size() < 3 || clippedAway()) return;
-  Handle* handle = texture ? handleFor(*texture) : nullptr;
-  // Triangles carry their colour, and any translucency, in their corners.
-  if (handle) {
-    prepare(*handle, Color4{255, 255, 255, 255}, true);
-  } else {
-    setDrawBlend(SDL_BLENDMODE_BLEND);
-  }
+  if (vertices.size() < 3) return;
   vertices_.clear();
+  // Triangles carry their colour, and any translucency, in their corners.
+  bool translucent = false;
   for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
     for (size_t k = i; k < i + 3; ++k) {
       const Vertex& v = vertices[k];
       vertices_.push_back({toPixel(v.position), toSdl(v.color), {v.uv.x, v.uv.y}});
+      translucent = translucent || v.color.a != 255;
     }
   }
+  const SDL_FRect bounds = boundsOf(vertices_);
+  if (!reaches(bounds)) return;
+  Handle* handle = texture ? handleFor(*texture) : nullptr;
+  const bool blend = translucent || (handle && !handle->opaque);
+  if (handle) {
+    prepare(*handle, kWhite, blend);
+  } else {
+    setDrawBlend(blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  }
+  sent(bounds, blend);
   SDL_RenderGeometry(renderer_, handle ? handle->texture : nullptr, vertices_.data(),
                      static_cast<int>(vertices_.size()), nullptr, 0);
 }
 
 void SdlRenderer::drawQuad(const Texture* texture, const Transform& world, Size size, Color4 color,
                            bool flipX, bool flipY) {
-  if (clippedAway()) return;
   const Vec2 lowerLeft = world.apply(Vec2(0, 0));
   const Vec2 lowerRight = world.apply(Vec2(size.width, 0));
   const Vec2 upperLeft = world.apply(Vec2(0, size.height));
@@ -262,16 +310,20 @@ void SdlRenderer::drawQuad(const Texture* texture, const Transform& world, Size 
   }
   // An upright quad is a copy, which the software renderer blits rather than
   // rasterising two triangles.
-  const SDL_FRect to{std::min(origin.x, across.x), std::min(origin.y, up.y),
-                     std::abs(across.x - origin.x), std::abs(up.y - origin.y)};
-  if (to.w <= 0 || to.h <= 0) return;
+  SDL_FRect to{std::min(origin.x, across.x), std::min(origin.y, up.y),
+               std::abs(across.x - origin.x), std::abs(up.y - origin.y)};
+  if (to.w <= 0 || to.h <= 0 || !reaches(to)) return;
   Handle* handle = texture ? handleFor(*texture) : nullptr;
   if (!handle) {
     setDrawColor(color);
+    sent(to, color.a != 255);
     SDL_RenderFillRectF(renderer_, &to);
     return;
   }
-  prepare(*handle, color, !handle->opaque || color.a != 255);
+  const bool blend = !handle->opaque || color.a != 255;
+  prepare(*handle, color, blend);
+  to = atPictureSize(to, handle->width, handle->height);
+  sent(to, blend);
   // The picture's top row goes to the quad's upper edge, which is up the frame unless mirrored.
   const bool mirrorX = (across.x < origin.x) != flipX;
   const bool mirrorY = (up.y > origin.y) != flipY;

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/render.h"
@@ -27,6 +28,15 @@ class SdlRenderer final : public Renderer {
   void popClip() override;
   void end() override;
 
+  // A draw as it goes to SDL: the frame pixels it covers (a copy's destination,
+  // the bounds of triangles) and whether it blends with what is behind.
+  struct Sent {
+    Rect pixels;
+    bool blended = false;
+  };
+  // Tests watch what is sent through this; null watches nothing.
+  void watch(std::function<void(const Sent&)> watcher) { watcher_ = std::move(watcher); }
+
   struct Handle;
 
  private:
@@ -40,7 +50,9 @@ class SdlRenderer final : public Renderer {
   void prepare(Handle& handle, Color4 color, bool blend);
   void setDrawBlend(SDL_BlendMode blend);
   void setDrawColor(Color4 color);
-  [[nodiscard]] bool clippedAway() const;
+  // Whether a draw covering `pixels` can change any pixel of the frame inside the clip.
+  [[nodiscard]] bool reaches(const SDL_FRect& pixels) const;
+  void sent(const SDL_FRect& pixels, bool blended) const;
   void applyClip();
 
   SDL_Renderer* renderer_;
@@ -52,6 +64,7 @@ class SdlRenderer final : public Renderer {
   std::vector<Handle*> handles_;
   std::vector<SDL_Vertex> vertices_;
   SDL_BlendMode drawBlend_ = SDL_BLENDMODE_INVALID;
+  std::function<void(const Sent&)> watcher_;
 };
 
 }  // namespace engine::platform
