@@ -26,20 +26,27 @@ constexpr Uint8 kSeeThroughAlpha = 90;
 // or, where it is see-through, translucent; its caption changes next to
 // nothing of what a copy costs and is left out. Null only when SDL cannot
 // make a surface.
+// A picture with an alpha channel is kept as ARGB8888, one without as RGB888,
+// as a bare program would upload them.
+Uint32 formatFor(const SDL_Surface* picture) {
+  return picture->format->Amask == 0 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+}
+
 SDL_Surface* pictureFor(const engine::Texture& texture, engine::platform::SdlMedia* media) {
   SDL_Surface* found = media ? media->image(texture.name()) : nullptr;
-  if (found) return SDL_ConvertSurfaceFormat(found, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (found) return SDL_ConvertSurfaceFormat(found, formatFor(found), 0);
   if (!texture.path().empty()) {
     SDL_Surface* file = engine::platform::loadPictureFile(texture.path());
     if (file) {
-      SDL_Surface* picture = SDL_ConvertSurfaceFormat(file, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_Surface* picture = SDL_ConvertSurfaceFormat(file, formatFor(file), 0);
       SDL_FreeSurface(file);
       return picture;
     }
   }
   const int w = std::max(1, static_cast<int>(std::lround(texture.size().width)));
   const int h = std::max(1, static_cast<int>(std::lround(texture.size().height)));
-  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(
+      0, w, h, 32, texture.isSeeThrough() ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
   if (!picture) return nullptr;
   SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 90, 90, 90, 255));
   const int border = std::max(1, std::min(w, h) / 32);
@@ -49,8 +56,10 @@ SDL_Surface* pictureFor(const engine::Texture& texture, engine::platform::SdlMed
   return picture;
 }
 
-// An ARGB8888 surface with no pixel that lets anything behind it show.
+// An RGB888 surface, or an ARGB8888 one with no pixel that lets anything
+// behind it show.
 bool isOpaque(SDL_Surface* picture) {
+  if (picture->format->Amask == 0) return true;
   SDL_LockSurface(picture);
   bool opaque = true;
   for (int y = 0; y < picture->h && opaque; ++y) {
@@ -70,6 +79,8 @@ struct FloorWindow::Shown {
   struct Picture {
     SDL_Texture* texture = nullptr;
     bool opaque = true;
+    int width = 0;
+    int height = 0;
     Color4 color = kWhite;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
   };
@@ -158,6 +169,8 @@ void FloorWindow::show(const FrameRecord& record, engine::platform::Media& media
         if (SDL_Surface* surface = pictureFor(*draw.texture, kept)) {
           picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
           picture.opaque = isOpaque(surface);
+          picture.width = surface->w;
+          picture.height = surface->h;
           SDL_FreeSurface(surface);
         }
         if (picture.texture) SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
@@ -181,7 +194,13 @@ void FloorWindow::show(const FrameRecord& record, engine::platform::Media& media
     } else {
       // A picture that cannot be made is a solid rectangle, as the game draws it.
       if (step.picture < 0) step.kind = Draw::Kind::Fill;
-      step.to = {draw.to.minX(), draw.to.minY(), draw.to.size.width, draw.to.size.height};
+      // A copy is made at the picture's own size where the game makes it so.
+      const engine::Rect to =
+          step.picture < 0 ? draw.to
+                           : engine::platform::atPictureSize(
+                                 draw.to, shown.pictures[static_cast<size_t>(step.picture)].width,
+                                 shown.pictures[static_cast<size_t>(step.picture)].height);
+      step.to = {to.minX(), to.minY(), to.size.width, to.size.height};
       step.color = draw.color;
       step.flip = static_cast<SDL_RendererFlip>((draw.mirrorX ? SDL_FLIP_HORIZONTAL : 0) |
                                                 (draw.mirrorY ? SDL_FLIP_VERTICAL : 0));

@@ -7,17 +7,13 @@
 
 #include <vector>
 
+#include "engine/platform/frame_pixels.h"
 #include "engine/render.h"
 
 namespace bench {
 
 // A clip in whole frame pixels, y down.
-struct PixelClip {
-  int x = 0;
-  int y = 0;
-  int w = 0;
-  int h = 0;
-};
+using PixelClip = engine::platform::PixelRect;
 
 struct Draw {
   enum class Kind { Copy, Fill, Triangles };
@@ -56,14 +52,12 @@ class FrameRecord final : public engine::Renderer {
   [[nodiscard]] int requested() const { return requested_; }
 
  private:
-  [[nodiscard]] engine::Vec2 toPixel(engine::Vec2 design) const;
   // Whether a box of frame pixels overlaps the frame and the clip in force.
   [[nodiscard]] bool marks(const engine::Rect& box) const;
   void keep(Draw draw);
 
   engine::Size frame_;
-  float scaleX_ = 1;
-  float scaleY_ = 1;
+  engine::platform::FramePixels pixels_;
   engine::Color4 clear_;
   std::vector<Draw> draws_;
   std::vector<PixelClip> clips_;

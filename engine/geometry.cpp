@@ -24,17 +24,22 @@ Rect Rect::unionWith(const Rect& other) const {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-Rect Transform::apply(const Rect& r) const {
-  Vec2 corners[] = {apply(Vec2{r.minX(), r.minY()}), apply(Vec2{r.maxX(), r.minY()}),
-                    apply(Vec2{r.minX(), r.maxY()}), apply(Vec2{r.maxX(), r.maxY()})};
-  float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
-  for (const Vec2& c : corners) {
-    x0 = std::min(x0, c.x);
-    x1 = std::max(x1, c.x);
-    y0 = std::min(y0, c.y);
-    y1 = std::max(y1, c.y);
+Rect boundsOf(const Vec2* points, size_t count) {
+  if (count == 0) return {};
+  float x0 = points[0].x, x1 = points[0].x, y0 = points[0].y, y1 = points[0].y;
+  for (size_t i = 1; i < count; ++i) {
+    x0 = std::min(x0, points[i].x);
+    x1 = std::max(x1, points[i].x);
+    y0 = std::min(y0, points[i].y);
+    y1 = std::max(y1, points[i].y);
   }
   return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Transform::apply(const Rect& r) const {
+  const Vec2 corners[] = {apply(Vec2{r.minX(), r.minY()}), apply(Vec2{r.maxX(), r.minY()}),
+                          apply(Vec2{r.minX(), r.maxY()}), apply(Vec2{r.maxX(), r.maxY()})};
+  return boundsOf(corners, 4);
 }
 
 Transform Transform::operator*(const Transform& o) const {

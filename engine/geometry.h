@@ -1,6 +1,7 @@
 // Points, sizes, rectangles, affine transforms and colours of the design space.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -55,6 +56,9 @@ struct Rect {
   [[nodiscard]] Rect unionWith(const Rect& other) const;
   constexpr bool operator==(const Rect&) const = default;
 };
+
+// The smallest rectangle holding `count` points (empty at the origin for none).
+[[nodiscard]] Rect boundsOf(const Vec2* points, size_t count);
 
 // x' = a*x + c*y + tx ; y' = b*x + d*y + ty
 struct Transform {

@@ -26,47 +26,15 @@ struct SdlRenderer::Handle {
 
 namespace {
 
-constexpr float kUprightTolerance = 1e-3F;
 constexpr Color4 kWhite{255, 255, 255, 255};
 
 SDL_Color toSdl(Color4 c) { return {c.r, c.g, c.b, c.a}; }
-
-SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
-  SDL_Rect out{0, 0, 0, 0};
-  if (SDL_IntersectRect(&a, &b, &out) == SDL_FALSE) return {a.x, a.y, 0, 0};
-  return out;
-}
 
 // A light tint per name, so neighbouring placeholders can be told apart.
 Color4 tintFor(const std::string& name) {
   const size_t hash = std::hash<std::string>{}(name);
   return {static_cast<uint8_t>(110 + hash % 120), static_cast<uint8_t>(110 + (hash >> 8) % 120),
           static_cast<uint8_t>(110 + (hash >> 16) % 120), 255};
-}
-
-// A copy less than a pixel off its picture's own size is made at that size, on
-// whole pixels and centred where it was asked: the software renderer scales a
-// copy pixel by pixel at several times the cost of a plain one, for a
-// difference no one sees.
-SDL_FRect atPictureSize(const SDL_FRect& to, int width, int height) {
-  const auto w = static_cast<float>(width);
-  const auto h = static_cast<float>(height);
-  if (std::abs(to.w - w) >= 1 || std::abs(to.h - h) >= 1) return to;
-  return {std::round(to.x + (to.w - w) / 2), std::round(to.y + (to.h - h) / 2), w, h};
-}
-
-SDL_FRect boundsOf(const std::vector<SDL_Vertex>& vertices) {
-  float minX = vertices.front().position.x;
-  float maxX = minX;
-  float minY = vertices.front().position.y;
-  float maxY = minY;
-  for (const SDL_Vertex& v : vertices) {
-    minX = std::min(minX, v.position.x);
-    maxX = std::max(maxX, v.position.x);
-    minY = std::min(minY, v.position.y);
-    maxY = std::max(maxY, v.position.y);
-  }
-  return {minX, minY, maxX - minX, maxY - minY};
 }
 
 bool isOpaque(SDL_Surface* picture) {
@@ -109,16 +77,11 @@ void SdlRenderer::freeHandle(void* opaque) {
 }
 
 void SdlRenderer::begin(Color4 clear, Size design) {
-  scaleX_ = design.width > 0 ? frame_.width / design.width : 1;
-  scaleY_ = design.height > 0 ? frame_.height / design.height : 1;
+  pixels_ = FramePixels(frame_, design);
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
   setDrawColor(clear);
   SDL_RenderClear(renderer_);
-}
-
-SDL_FPoint SdlRenderer::toPixel(Vec2 design) const {
-  return {design.x * scaleX_, frame_.height - design.y * scaleY_};
 }
 
 void SdlRenderer::setDrawBlend(SDL_BlendMode blend) {
@@ -246,32 +209,30 @@ void SdlRenderer::prepare(Handle& handle, Color4 color, bool blend) {
   }
 }
 
-bool SdlRenderer::reaches(const SDL_FRect& pixels) const {
-  SDL_Rect shown{0, 0, static_cast<int>(frame_.width), static_cast<int>(frame_.height)};
-  if (!clips_.empty()) shown = intersect(shown, clips_.back());
-  return shown.w > 0 && shown.h > 0 && pixels.x < static_cast<float>(shown.x + shown.w) &&
-         pixels.x + pixels.w > static_cast<float>(shown.x) &&
-         pixels.y < static_cast<float>(shown.y + shown.h) &&
-         pixels.y + pixels.h > static_cast<float>(shown.y);
+bool SdlRenderer::reaches(const Rect& pixels) const {
+  return pixels_.reaches(pixels, clips_.empty() ? nullptr : &clips_.back());
 }
 
-void SdlRenderer::sent(const SDL_FRect& pixels, bool blended) const {
-  if (watcher_) watcher_({Rect(pixels.x, pixels.y, pixels.w, pixels.h), blended});
+void SdlRenderer::sent(const Rect& pixels, bool blended) const {
+  if (watcher_) watcher_({pixels, blended});
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, const std::vector<Vertex>& vertices) {
   if (vertices.size() < 3) return;
   vertices_.clear();
+  corners_.clear();
   // Triangles carry their colour, and any translucency, in their corners.
   bool translucent = false;
   for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
     for (size_t k = i; k < i + 3; ++k) {
       const Vertex& v = vertices[k];
-      vertices_.push_back({toPixel(v.position), toSdl(v.color), {v.uv.x, v.uv.y}});
+      const Vec2 at = pixels_.toPixel(v.position);
+      corners_.push_back(at);
+      vertices_.push_back({{at.x, at.y}, toSdl(v.color), {v.uv.x, v.uv.y}});
       translucent = translucent || v.color.a != 255;
     }
   }
-  const SDL_FRect bounds = boundsOf(vertices_);
+  const Rect bounds = boundsOf(corners_.data(), corners_.size());
   if (!reaches(bounds)) return;
   Handle* handle = texture ? handleFor(*texture) : nullptr;
   const bool blend = translucent || (handle && !handle->opaque);
@@ -287,68 +248,45 @@ void SdlRenderer::drawTriangles(const Texture* texture, const std::vector<Vertex
 
 void SdlRenderer::drawQuad(const Texture* texture, const Transform& world, Size size, Color4 color,
                            bool flipX, bool flipY) {
-  const Vec2 lowerLeft = world.apply(Vec2(0, 0));
-  const Vec2 lowerRight = world.apply(Vec2(size.width, 0));
-  const Vec2 upperLeft = world.apply(Vec2(0, size.height));
-  const SDL_FPoint origin = toPixel(lowerLeft);
-  const SDL_FPoint across = toPixel(lowerRight);
-  const SDL_FPoint up = toPixel(upperLeft);
-  const bool upright = std::abs(across.y - origin.y) < kUprightTolerance &&
-                       std::abs(up.x - origin.x) < kUprightTolerance;
-  if (!upright) {
-    // uv runs down the picture, as its rows do: the quad's lower edge is v = 1.
-    const float u0 = flipX ? 1.0F : 0.0F;
-    const float u1 = 1.0F - u0;
-    const float vBottom = flipY ? 0.0F : 1.0F;
-    const float vTop = 1.0F - vBottom;
-    const Vertex a{lowerLeft, {u0, vBottom}, color};
-    const Vertex b{lowerRight, {u1, vBottom}, color};
-    const Vertex c{world.apply(Vec2(size.width, size.height)), {u1, vTop}, color};
-    const Vertex d{upperLeft, {u0, vTop}, color};
-    drawTriangles(texture, {a, b, c, a, c, d});
+  const QuadOnFrame quad = pixels_.place(world, size, flipX, flipY);
+  if (!quad.upright) {
+    drawTriangles(texture, quadTriangles(world, size, color, flipX, flipY));
     return;
   }
   // An upright quad is a copy, which the software renderer blits rather than
   // rasterising two triangles.
-  SDL_FRect to{std::min(origin.x, across.x), std::min(origin.y, up.y),
-               std::abs(across.x - origin.x), std::abs(up.y - origin.y)};
-  if (to.w <= 0 || to.h <= 0 || !reaches(to)) return;
+  Rect to = quad.to;
+  if (to.size.width <= 0 || to.size.height <= 0 || !reaches(to)) return;
   Handle* handle = texture ? handleFor(*texture) : nullptr;
   if (!handle) {
     setDrawColor(color);
     sent(to, color.a != 255);
-    SDL_RenderFillRectF(renderer_, &to);
+    const SDL_FRect fill{to.origin.x, to.origin.y, to.size.width, to.size.height};
+    SDL_RenderFillRectF(renderer_, &fill);
     return;
   }
   const bool blend = !handle->opaque || color.a != 255;
   prepare(*handle, color, blend);
   to = atPictureSize(to, handle->width, handle->height);
   sent(to, blend);
-  // The picture's top row goes to the quad's upper edge, which is up the frame unless mirrored.
-  const bool mirrorX = (across.x < origin.x) != flipX;
-  const bool mirrorY = (up.y > origin.y) != flipY;
-  const auto flip = static_cast<SDL_RendererFlip>((mirrorX ? SDL_FLIP_HORIZONTAL : 0) |
-                                                  (mirrorY ? SDL_FLIP_VERTICAL : 0));
-  SDL_RenderCopyExF(renderer_, handle->texture, nullptr, &to, 0, nullptr, flip);
+  const SDL_FRect copy{to.origin.x, to.origin.y, to.size.width, to.size.height};
+  const auto flip = static_cast<SDL_RendererFlip>((quad.mirrorX ? SDL_FLIP_HORIZONTAL : 0) |
+                                                  (quad.mirrorY ? SDL_FLIP_VERTICAL : 0));
+  SDL_RenderCopyExF(renderer_, handle->texture, nullptr, &copy, 0, nullptr, flip);
 }
 
 void SdlRenderer::applyClip() {
   if (clips_.empty()) {
     SDL_RenderSetClipRect(renderer_, nullptr);
   } else {
-    SDL_RenderSetClipRect(renderer_, &clips_.back());
+    const PixelRect& clip = clips_.back();
+    const SDL_Rect rect{clip.x, clip.y, clip.w, clip.h};
+    SDL_RenderSetClipRect(renderer_, &rect);
   }
 }
 
 void SdlRenderer::pushClip(const Rect& world) {
-  const SDL_FPoint topLeft = toPixel(Vec2(world.minX(), world.maxY()));
-  const SDL_FPoint bottomRight = toPixel(Vec2(world.maxX(), world.minY()));
-  const int x0 = static_cast<int>(std::floor(topLeft.x));
-  const int y0 = static_cast<int>(std::floor(topLeft.y));
-  SDL_Rect rect{x0, y0, std::max(0, static_cast<int>(std::ceil(bottomRight.x)) - x0),
-                std::max(0, static_cast<int>(std::ceil(bottomRight.y)) - y0)};
-  if (!clips_.empty()) rect = intersect(rect, clips_.back());
-  clips_.push_back(rect);
+  clips_.push_back(pixels_.clip(world, clips_.empty() ? nullptr : &clips_.back()));
   applyClip();
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/platform/frame_pixels.h"
 #include "engine/render.h"
 
 namespace engine::platform {
@@ -41,7 +42,6 @@ class SdlRenderer final : public Renderer {
 
  private:
   static void freeHandle(void* handle);
-  [[nodiscard]] SDL_FPoint toPixel(Vec2 design) const;
   // The texture's picture on this renderer, made the first time it is drawn; null when
   // it cannot be made.
   Handle* handleFor(const Texture& texture);
@@ -51,18 +51,18 @@ class SdlRenderer final : public Renderer {
   void setDrawBlend(SDL_BlendMode blend);
   void setDrawColor(Color4 color);
   // Whether a draw covering `pixels` can change any pixel of the frame inside the clip.
-  [[nodiscard]] bool reaches(const SDL_FRect& pixels) const;
-  void sent(const SDL_FRect& pixels, bool blended) const;
+  [[nodiscard]] bool reaches(const Rect& pixels) const;
+  void sent(const Rect& pixels, bool blended) const;
   void applyClip();
 
   SDL_Renderer* renderer_;
   Size frame_;
   SdlMedia& media_;
-  float scaleX_ = 1;
-  float scaleY_ = 1;
-  std::vector<SDL_Rect> clips_;
+  FramePixels pixels_;
+  std::vector<PixelRect> clips_;
   std::vector<Handle*> handles_;
   std::vector<SDL_Vertex> vertices_;
+  std::vector<Vec2> corners_;
   SDL_BlendMode drawBlend_ = SDL_BLENDMODE_INVALID;
   std::function<void(const Sent&)> watcher_;
 };
