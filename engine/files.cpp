@@ -99,4 +99,12 @@ bool nothingAt(const std::string& path) {
   return ::lstat(path.c_str(), &facts) != 0 && errno == ENOENT;
 }
 
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return !a.empty() && !b.empty() && ::stat(a.c_str(), &first) == 0 &&
+         ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
 }  // namespace engine

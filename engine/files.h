@@ -45,4 +45,7 @@ class OpenFile {
 // Whether `path` names nothing at all (not even a dangling link).
 [[nodiscard]] bool nothingAt(const std::string& path);
 
+// Whether two names lead to one file that exists.
+[[nodiscard]] bool sameFile(const std::string& a, const std::string& b);
+
 }  // namespace engine

@@ -125,7 +125,10 @@ Session::Session(RunOptions options, std::unique_ptr<platform::Backend> backend)
     : options_(std::move(options)), backend_(std::move(backend)) {
   Trace& trace = Trace::instance();
   trace.clear();
-  traceOpened_ = trace.open(options_.trace);
+  // A trace is made anew when it opens: one that names the script would empty
+  // it before it is read.
+  traceOnScript_ = sameFile(options_.trace, options_.script);
+  if (!traceOnScript_) traceOpened_ = trace.open(options_.trace);
   Assets::instance().setRoot(options_.assets.empty() ? defaultAssets() : options_.assets);
   Store::instance().open(options_.data.empty() ? defaultData() : options_.data);
   Random::instance().seed(options_.seed.value_or(
@@ -402,6 +405,10 @@ void Session::loop() {
 }
 
 bool Session::checkOptions(std::string& message) const {
+  if (traceOnScript_) {
+    message = "--trace " + options_.trace + " names the script itself, which it would empty";
+    return false;
+  }
   if (!traceOpened_) {
     message = Trace::instance().failure();
     return false;

@@ -120,6 +120,8 @@ class Session {
   std::unique_ptr<platform::Backend> backend_;
   bool opened_ = false;
   bool traceOpened_ = false;
+  // The trace names the script: it is left shut, and the run stops as for a bad option.
+  bool traceOnScript_ = false;
   bool launched_ = false;
   bool quit_ = false;
   bool windowClosed_ = false;

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 #include "engine/log.h"
@@ -81,7 +82,14 @@ bool writePng(SDL_Surface& surface, const std::string& path) {
   }
   OutputFile file;
   std::string problem;
-  if (!file.open(path, problem) || !file.write(encoded.bytes, problem) || !file.close(problem)) {
+  if (!file.open(path, problem)) {
+    warn("cannot write " + path + ": " + problem);
+    return false;
+  }
+  if (!file.write(encoded.bytes, problem) || !file.close(problem)) {
+    // A picture cut short is no picture: the file it emptied goes.
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) std::filesystem::remove(path, error);
     warn("cannot write " + path + ": " + problem);
     return false;
   }

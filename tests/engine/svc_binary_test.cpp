@@ -237,6 +237,17 @@ TEST_F(BinaryTest, BadInputStopsWithStatusTwoAndSaysWhere) {
   }
 }
 
+// The trace is made anew when it opens, so one that names the script would
+// empty it before a line of it is read.
+TEST_F(BinaryTest, ATraceThatNamesTheScriptLeavesTheScriptAsItWas) {
+  const std::string script = binary_.scriptPath();
+  EXPECT_EQ(run("dump\n", "--trace '" + script + "'"), 2);
+  EXPECT_NE(errors().find("--trace " + script + " names the script itself"), std::string::npos)
+      << errors();
+  std::ifstream in(script);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "dump\n");
+}
+
 TEST_F(BinaryTest, AScriptFileOfAtMost64MiBIsRead) {
   constexpr size_t kMost = size_t{64} << 20;
   const std::string big = (folder_ / "big.txt").string();
@@ -264,11 +275,15 @@ TEST_F(BinaryTest, AWriteThatFailsEndsTheRunWithStatusOneAndSaysWhy) {
     bool smallFiles;
     std::string says;
   };
+  // A picture cut short is removed, not left behind empty.
+  const std::string shot = (folder_ / "shot.png").string();
+  const std::string cutShort = "wait 0.1\nscreenshot " + shot + "\ndump\n";
   const Case cases[] = {
       {"wait 0.1\ndump\n", "--trace /dev/full", false,
        "brinloft: cannot write the trace to /dev/full: No space left on device"},
       {"wait 0.1\nscreenshot /dev/full\ndump\n", "", false,
        "cannot write /dev/full: No space left on device"},
+      {cutShort.c_str(), "", true, "cannot write " + shot + ": File too large"},
       {"wait 1\ndump\nwait 1\ndump\nwait 1\ndump\n", "", true,
        "brinloft: cannot write the trace to " + trace + ": File too large"},
   };
@@ -281,6 +296,7 @@ TEST_F(BinaryTest, AWriteThatFailsEndsTheRunWithStatusOneAndSaysWhy) {
       EXPECT_TRUE(play::linesOf(this->trace(), "dump").empty());
     }
   }
+  EXPECT_FALSE(fs::exists(shot));
   // The last run's disk was full: its trace holds whole lines only, up to the one that did not fit.
   std::ifstream in(trace, std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
