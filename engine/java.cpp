@@ -102,10 +102,19 @@ bool StandIn::knows(const std::string& classPath, const std::string& method,
   return methods_.contains({classPath, method, signature});
 }
 
-bool StandIn::knowsMethod(const std::string& method, std::string& problem) const {
+bool StandIn::takesAnswer(const std::string& method, std::string& problem) const {
   std::set<std::string> names;
-  for (const auto& entry : methods_) names.insert(std::get<1>(entry));
-  if (names.contains(method)) return true;
+  bool answers = false;
+  for (const auto& [classPath, name, signature] : methods_) {
+    names.insert(name);
+    // A method that returns something ends its signature with what, not "V".
+    if (name == method && !signature.ends_with(")V")) answers = true;
+  }
+  if (answers) return true;
+  if (names.contains(method)) {
+    problem = "the Java method '" + method + "' returns nothing, so it takes no answer";
+    return false;
+  }
   problem = "the Java stand-in knows no method '" + method + "'";
   if (names.empty()) {
     problem += ": none is declared";

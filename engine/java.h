@@ -43,10 +43,12 @@ class StandIn {
   void forget(const std::string& classPath, const std::string& method);
   [[nodiscard]] bool knows(const std::string& classPath, const std::string& method,
                            const std::string& signature) const;
-  // Whether a method of this name is declared, in any class; else false, and
-  // `problem` names the nearest declared one, so that a slip of the case or
-  // of a letter shows.
-  [[nodiscard]] bool knowsMethod(const std::string& method, std::string& problem) const;
+  // Whether a method of this name that returns something is declared, in any
+  // class, so an answer set for it is used; else false, and `problem` says
+  // why: the method returns nothing, or none of the name is declared and the
+  // nearest declared one is named, so that a slip of the case or of a letter
+  // shows.
+  [[nodiscard]] bool takesAnswer(const std::string& method, std::string& problem) const;
   // The text a query method answers from now on.
   void setAnswer(const std::string& method, const std::string& text);
   [[nodiscard]] std::string answer(const std::string& method, const std::string& fallback) const;

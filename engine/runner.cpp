@@ -415,7 +415,7 @@ bool Session::checkOptions(std::string& message) const {
   }
   for (const auto& [method, text] : options_.java) {
     std::string problem;
-    if (!java::StandIn::instance().knowsMethod(method, problem)) {
+    if (!java::StandIn::instance().takesAnswer(method, problem)) {
       message = "--java " + method + "=" + text + ": " + problem;
       return false;
     }

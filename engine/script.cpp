@@ -272,7 +272,7 @@ bool check(const Arg& arg, const std::string& word, double& value, std::string& 
       why = "no global " + word;
       return false;
     case Kind::Method:
-      return java::StandIn::instance().knowsMethod(word, why);
+      return java::StandIn::instance().takesAnswer(word, why);
     case Kind::Back:
       if (word == arg.name) return true;
       why = "knows only 'key back'";

@@ -98,7 +98,7 @@ TEST_F(JavaTest, EveryCallIsRecordedWithArgumentsAndResult) {
 TEST_F(JavaTest, AnUnknownMethodNameIsToldItsNearestDeclaredOne) {
   // Nearest by the case-blind distance first: "EVENT" is one letter from
   // "EVENTS" as written, but only its case away from "event".
-  standIn_.declare(kAds, "EVENTS", "()V");
+  standIn_.declare(kAds, "EVENTS", "()Ljava/lang/String;");
   struct Case {
     const char* method;
     const char* nearest;
@@ -106,20 +106,27 @@ TEST_F(JavaTest, AnUnknownMethodNameIsToldItsNearestDeclaredOne) {
   for (const Case& c : {Case{"EVENT", "event"}, Case{"isiconloaded", "isIconLoaded"},
                         Case{"bannerHieght", "bannerHeight"}, Case{"showIconAds", "showIconAd"}}) {
     std::string problem;
-    EXPECT_FALSE(standIn_.knowsMethod(c.method, problem)) << c.method;
+    EXPECT_FALSE(standIn_.takesAnswer(c.method, problem)) << c.method;
     EXPECT_EQ(problem, std::string("the Java stand-in knows no method '") + c.method +
                            "': the nearest is '" + c.nearest + "'");
   }
   std::string problem;
-  EXPECT_TRUE(standIn_.knowsMethod("event", problem));
-  EXPECT_TRUE(standIn_.knowsMethod("EVENTS", problem));
+  for (const char* m : {"isIconLoaded", "bannerHeight", "EVENTS"}) {
+    EXPECT_TRUE(standIn_.takesAnswer(m, problem)) << m;
+  }
+  // An answer for a method that returns nothing would be taken without a word and never used.
+  for (const char* m : {"showIconAd", "event"}) {
+    EXPECT_FALSE(standIn_.takesAnswer(m, problem)) << m;
+    EXPECT_EQ(problem,
+              std::string("the Java method '") + m + "' returns nothing, so it takes no answer");
+  }
   standIn_.forget(kAds, "EVENTS");
-  EXPECT_FALSE(standIn_.knowsMethod("EVENTS", problem));
+  EXPECT_FALSE(standIn_.takesAnswer("EVENTS", problem));
 
   for (const char* m : {"isIconLoaded", "bannerHeight", "showIconAd", "event"}) {
     standIn_.forget(kAds, m);
   }
-  EXPECT_FALSE(standIn_.knowsMethod("event", problem));
+  EXPECT_FALSE(standIn_.takesAnswer("event", problem));
   EXPECT_EQ(problem, "the Java stand-in knows no method 'event': none is declared");
 }
 
