@@ -1,5 +1,7 @@
 #include "engine/picture_header.h"
 
+#include "engine/byte_order.h"
+
 namespace engine {
 
 namespace {
@@ -8,16 +10,16 @@ using namespace std::string_view_literals;
 
 unsigned byteAt(std::string_view bytes, size_t at) { return static_cast<unsigned char>(bytes[at]); }
 
+const unsigned char* bytesAt(std::string_view bytes, size_t at) {
+  return reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+}
+
 uint32_t bigEndian(std::string_view bytes, size_t at, int count) {
-  uint32_t value = 0;
-  for (int i = 0; i < count; ++i) value = value << 8 | byteAt(bytes, at + i);
-  return value;
+  return engine::bigEndian(bytesAt(bytes, at), count);
 }
 
 uint32_t littleEndian(std::string_view bytes, size_t at, int count) {
-  uint32_t value = 0;
-  for (int i = count - 1; i >= 0; --i) value = value << 8 | byteAt(bytes, at + i);
-  return value;
+  return engine::littleEndian(bytesAt(bytes, at), count);
 }
 
 bool has(std::string_view bytes, size_t at, std::string_view text) {

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "engine/byte_order.h"
+
 namespace engine {
 
 namespace {
@@ -24,18 +26,6 @@ constexpr uint16_t kWaveExtensible = 0xFFFE;
 // identifier; the first two are the format tag.
 constexpr std::array<unsigned char, 14> kWaveSubformatTail = {
     0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
-
-uint32_t littleEndian(const unsigned char* at, int bytes) {
-  uint32_t value = 0;
-  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | at[i];
-  return value;
-}
-
-uint32_t bigEndian(const unsigned char* at, int bytes) {
-  uint32_t value = 0;
-  for (int i = 0; i < bytes; ++i) value = value << 8 | at[i];
-  return value;
-}
 
 // The file as the checks read it: a read is whole or it fails, so a file cut
 // short reads as one.
