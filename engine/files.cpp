@@ -27,12 +27,14 @@ OpenFile::~OpenFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-OpenFile::OpenFile(OpenFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+OpenFile::OpenFile(OpenFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), size_(std::exchange(other.size_, 0)) {}
 
 OpenFile& OpenFile::operator=(OpenFile&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = std::exchange(other.fd_, -1);
+    size_ = std::exchange(other.size_, 0);
   }
   return *this;
 }
@@ -68,7 +70,7 @@ std::optional<OpenFile> openRegularFile(const std::string& path, size_t most,
   // A regular file never blocks; readers further on may expect the usual mode.
   const int flags = ::fcntl(file.fd(), F_GETFL);
   if (flags >= 0) ::fcntl(file.fd(), F_SETFL, flags & ~O_NONBLOCK);
-  return file;
+  return OpenFile(file.release(), static_cast<uint64_t>(facts.st_size));
 }
 
 std::optional<std::string> readRegularFile(const std::string& path, size_t most,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,7 +15,7 @@ namespace engine {
 class OpenFile {
  public:
   OpenFile() = default;
-  explicit OpenFile(int fd) : fd_(fd) {}
+  explicit OpenFile(int fd, uint64_t size = 0) : fd_(fd), size_(size) {}
   ~OpenFile();
   OpenFile(OpenFile&& other) noexcept;
   OpenFile& operator=(OpenFile&& other) noexcept;
@@ -23,11 +24,14 @@ class OpenFile {
 
   [[nodiscard]] int fd() const { return fd_; }
   [[nodiscard]] bool isOpen() const { return fd_ >= 0; }
+  // Its size in bytes when it was opened and checked.
+  [[nodiscard]] uint64_t size() const { return size_; }
   // Hands the descriptor over (to a stream that closes it); -1 afterwards.
   int release();
 
  private:
   int fd_ = -1;
+  uint64_t size_ = 0;
 };
 
 // The regular file at `path`, opened for reading, when it holds at most

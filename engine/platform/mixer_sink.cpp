@@ -3,17 +3,16 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/platform/sdl_media.h"
 #include "engine/sound_header.h"
 
 namespace engine::platform {
@@ -68,33 +67,21 @@ size_t readAt(int fd, uint64_t offset, unsigned char* out, size_t count) {
 SDL_RWops* openSound(const std::string& path) {
   std::string problem;
   std::optional<OpenFile> file = openRegularFile(path, kLargestSoundFile, problem);
-  struct stat facts {};
-  if (file && fstat(file->fd(), &facts) != 0) problem = std::strerror(errno);
-  if (!file || !problem.empty()) {
+  if (!file) {
     warnSilent(path, problem);
     return nullptr;
   }
   const int fd = file->fd();
   const SoundHeader header =
-      readSoundHeader(static_cast<uint64_t>(facts.st_size),
-                      [fd](uint64_t offset, unsigned char* out, size_t count) {
-                        return readAt(fd, offset, out, count);
-                      });
+      readSoundHeader(file->size(), [fd](uint64_t offset, unsigned char* out, size_t count) {
+        return readAt(fd, offset, out, count);
+      });
   if (!header.problem.empty()) {
     warnSilent(path, "(" + header.format + ") " + header.problem);
     return nullptr;
   }
-  FILE* stream = fdopen(fd, "rb");
-  if (!stream) {
-    warnUnread(path, std::strerror(errno));
-    return nullptr;
-  }
-  file->release();
-  SDL_RWops* source = SDL_RWFromFP(stream, SDL_TRUE);
-  if (!source) {
-    std::fclose(stream);
-    warnUnread(path, SDL_GetError());
-  }
+  SDL_RWops* source = streamOf(std::move(*file), problem);
+  if (!source) warnUnread(path, problem.c_str());
   return source;
 }
 

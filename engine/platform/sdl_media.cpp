@@ -105,25 +105,29 @@ SDL_Surface* decode(PictureFormat format, std::string_view bytes) {
 // The font file at `path`, or null with `problem` saying why.
 TTF_Font* openFont(const std::string& path, int points, std::string& problem) {
   std::optional<OpenFile> file = openRegularFile(path, kLargestFontFile, problem);
-  if (!file) return nullptr;
-  FILE* stream = fdopen(file->fd(), "rb");
-  if (!stream) {
-    problem = std::strerror(errno);
-    return nullptr;
-  }
-  file->release();
-  SDL_RWops* source = SDL_RWFromFP(stream, SDL_TRUE);
-  if (!source) {
-    std::fclose(stream);
-    problem = SDL_GetError();
-    return nullptr;
-  }
+  SDL_RWops* source = file ? streamOf(std::move(*file), problem) : nullptr;
+  if (!source) return nullptr;
   TTF_Font* font = TTF_OpenFontRW(source, 1, points);
   if (!font) problem = TTF_GetError();
   return font;
 }
 
 }  // namespace
+
+SDL_RWops* streamOf(OpenFile file, std::string& problem) {
+  FILE* stream = fdopen(file.fd(), "rb");
+  if (!stream) {
+    problem = std::strerror(errno);
+    return nullptr;
+  }
+  file.release();
+  SDL_RWops* source = SDL_RWFromFP(stream, SDL_TRUE);
+  if (!source) {
+    std::fclose(stream);
+    problem = SDL_GetError();
+  }
+  return source;
+}
 
 SDL_Surface* loadPicture(std::string_view bytes, const std::string& name) {
   if (bytes.size() > kLargestPictureFile) {

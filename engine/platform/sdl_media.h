@@ -9,9 +9,15 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/files.h"
 #include "engine/platform/platform.h"
 
 namespace engine::platform {
+
+// An SDL stream that reads a file opened and checked by openRegularFile, and
+// closes it; null, with why in `problem`, when SDL cannot make one (the file
+// is closed then too).
+SDL_RWops* streamOf(OpenFile file, std::string& problem);
 
 // The picture in `bytes`, or null when it cannot be read or its header says
 // it must not be decoded (engine/picture_header.h), which a warning naming
