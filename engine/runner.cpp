@@ -127,8 +127,11 @@ Session::Session(RunOptions options, std::unique_ptr<platform::Backend> backend)
   trace.clear();
   // A trace is made anew when it opens: one that names the script would empty
   // it before it is read.
-  traceOnScript_ = sameFile(options_.trace, options_.script);
-  if (!traceOnScript_) traceOpened_ = trace.open(options_.trace);
+  if (sameFile(options_.trace, options_.script)) {
+    traceProblem_ = "--trace " + options_.trace + " names the script itself, which it would empty";
+  } else if (!trace.open(options_.trace)) {
+    traceProblem_ = trace.failure();
+  }
   Assets::instance().setRoot(options_.assets.empty() ? defaultAssets() : options_.assets);
   Store::instance().open(options_.data.empty() ? defaultData() : options_.data);
   Random::instance().seed(options_.seed.value_or(
@@ -405,12 +408,8 @@ void Session::loop() {
 }
 
 bool Session::checkOptions(std::string& message) const {
-  if (traceOnScript_) {
-    message = "--trace " + options_.trace + " names the script itself, which it would empty";
-    return false;
-  }
-  if (!traceOpened_) {
-    message = Trace::instance().failure();
+  if (!traceProblem_.empty()) {
+    message = traceProblem_;
     return false;
   }
   for (const auto& [method, text] : options_.java) {

@@ -119,9 +119,9 @@ class Session {
   RunOptions options_;
   std::unique_ptr<platform::Backend> backend_;
   bool opened_ = false;
-  bool traceOpened_ = false;
-  // The trace names the script: it is left shut, and the run stops as for a bad option.
-  bool traceOnScript_ = false;
+  // Why the trace could not be opened (it names the script, or cannot be
+  // written); the run then stops as for a bad option.
+  std::string traceProblem_;
   bool launched_ = false;
   bool quit_ = false;
   bool windowClosed_ = false;

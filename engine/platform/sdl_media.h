@@ -48,6 +48,8 @@ class SdlMedia final : public Media {
   // or null when not even that opens. Each is said once. The media keeps
   // ownership.
   TTF_Font* font(const std::string& path, float pointSize);
+  // The font that stands in for one that cannot be read, and draws captions.
+  [[nodiscard]] const std::string& fallbackFont() const { return fallbackFont_; }
 
  private:
   void keep(const std::string& name, SDL_Surface* surface);

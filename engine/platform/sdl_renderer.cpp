@@ -115,20 +115,20 @@ SDL_Surface* SdlRenderer::standInPicture(const Texture& texture) {
   SDL_FillRect(surface, &inner,
                seeThrough ? SDL_MapRGBA(surface->format, tint.r, tint.g, tint.b, 90) : solid);
 
-  if (!media_.font(kFallbackFont, kSmallestCaption)) return surface;
+  if (!media_.font(media_.fallbackFont(), kSmallestCaption)) return surface;
   const CaptionMetrics metrics{
       [&](float points, const std::string& text) {
         int width = 0;
-        TTF_SizeUTF8(media_.font(kFallbackFont, points), text.c_str(), &width, nullptr);
+        TTF_SizeUTF8(media_.font(media_.fallbackFont(), points), text.c_str(), &width, nullptr);
         return static_cast<float>(width);
       },
       [&](float points) {
-        return static_cast<float>(TTF_FontLineSkip(media_.font(kFallbackFont, points)));
+        return static_cast<float>(TTF_FontLineSkip(media_.font(media_.fallbackFont(), points)));
       }};
   const int margin = border + (std::min(w, h) < 64 ? 1 : 3);
   const Size room(static_cast<float>(w - 2 * margin), static_cast<float>(h - 2 * margin));
   const CaptionLayout layout = layoutCaption(texture.caption(), room, metrics);
-  TTF_Font* font = media_.font(kFallbackFont, layout.points);
+  TTF_Font* font = media_.font(media_.fallbackFont(), layout.points);
   TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
   TTF_SetFontOutline(font, 0);
   const int skip = TTF_FontLineSkip(font);
