@@ -56,21 +56,6 @@ SDL_Surface* pictureFor(const engine::Texture& texture, engine::platform::SdlMed
   return picture;
 }
 
-// An RGB888 surface, or an ARGB8888 one with no pixel that lets anything
-// behind it show.
-bool isOpaque(SDL_Surface* picture) {
-  if (picture->format->Amask == 0) return true;
-  SDL_LockSurface(picture);
-  bool opaque = true;
-  for (int y = 0; y < picture->h && opaque; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) +
-                                                      static_cast<ptrdiff_t>(y) * picture->pitch);
-    opaque = std::all_of(row, row + picture->w, [](Uint32 pixel) { return pixel >> 24 == 255; });
-  }
-  SDL_UnlockSurface(picture);
-  return opaque;
-}
-
 SDL_BlendMode blendIf(bool blend) { return blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE; }
 
 }  // namespace
@@ -168,7 +153,7 @@ void FloorWindow::show(const FrameRecord& record, engine::platform::Media& media
         Shown::Picture picture;
         if (SDL_Surface* surface = pictureFor(*draw.texture, kept)) {
           picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-          picture.opaque = isOpaque(surface);
+          picture.opaque = engine::platform::isOpaque(surface);
           picture.width = surface->w;
           picture.height = surface->h;
           SDL_FreeSurface(surface);

@@ -129,6 +129,22 @@ SDL_RWops* streamOf(OpenFile file, std::string& problem) {
   return source;
 }
 
+bool isOpaque(SDL_Surface* picture) {
+  const SDL_PixelFormat* format = picture->format;
+  if (SDL_HasColorKey(picture) == SDL_TRUE) return false;
+  if (format->Amask == 0) return format->palette == nullptr;
+  if (format->BytesPerPixel != 4 || SDL_LockSurface(picture) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < picture->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) +
+                                                      static_cast<ptrdiff_t>(y) * picture->pitch);
+    opaque = std::all_of(row, row + picture->w,
+                         [&](Uint32 pixel) { return (pixel & format->Amask) == format->Amask; });
+  }
+  SDL_UnlockSurface(picture);
+  return opaque;
+}
+
 SDL_Surface* loadPicture(std::string_view bytes, const std::string& name) {
   if (bytes.size() > kLargestPictureFile) {
     warn("picture \"" + name + "\" holds " + std::to_string(bytes.size()) + " bytes, more than " +

@@ -19,6 +19,10 @@ namespace engine::platform {
 // is closed then too).
 SDL_RWops* streamOf(OpenFile file, std::string& problem);
 
+// Whether no pixel of the picture lets anything behind it show, so drawing it
+// at full opacity needs no blending.
+[[nodiscard]] bool isOpaque(SDL_Surface* picture);
+
 // The picture in `bytes`, or null when it cannot be read or its header says
 // it must not be decoded (engine/picture_header.h), which a warning naming
 // `name` then says.

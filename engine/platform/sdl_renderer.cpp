@@ -37,22 +37,6 @@ Color4 tintFor(const std::string& name) {
           static_cast<uint8_t>(110 + (hash >> 16) % 120), 255};
 }
 
-bool isOpaque(SDL_Surface* picture) {
-  const SDL_PixelFormat* format = picture->format;
-  if (SDL_HasColorKey(picture) == SDL_TRUE) return false;
-  if (format->Amask == 0) return format->palette == nullptr;
-  if (format->BytesPerPixel != 4 || SDL_LockSurface(picture) != 0) return false;
-  bool opaque = true;
-  for (int y = 0; y < picture->h && opaque; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) +
-                                                      static_cast<ptrdiff_t>(y) * picture->pitch);
-    opaque = std::all_of(row, row + picture->w,
-                         [&](Uint32 pixel) { return (pixel & format->Amask) == format->Amask; });
-  }
-  SDL_UnlockSurface(picture);
-  return opaque;
-}
-
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size frame, SdlMedia& media)
