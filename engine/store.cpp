@@ -7,11 +7,13 @@
 
 #include <cerrno>
 #include <cfloat>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "engine/checks.h"
@@ -27,6 +29,7 @@ namespace {
 constexpr const char* kFileName = "store.json";
 // Far past what the game stores; a larger file is not the store.
 constexpr size_t kMostBytes = size_t{1} << 20;
+constexpr std::chrono::seconds kLockWait{1};
 
 // The first of NAME.corrupt, NAME.corrupt.1, ... that is not taken, so an
 // earlier aside is never overwritten.
@@ -61,13 +64,20 @@ std::optional<OpenFile> lockStore(const std::string& file, std::string& problem)
     problem = name + " is not a regular file";
     return std::nullopt;
   }
-  int locked = 0;
-  do {
-    locked = ::flock(lock.fd(), LOCK_EX);
-  } while (locked != 0 && errno == EINTR);
-  if (locked != 0) {
-    problem = "cannot lock " + name + ": " + std::strerror(errno);
-    return std::nullopt;
+  // A write holds the lock for well under a millisecond; a game that keeps it
+  // longer is stopped or stuck, and is not waited for without end.
+  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+  while (::flock(lock.fd(), LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) {
+      problem = "cannot lock " + name + ": " + std::strerror(errno);
+      return std::nullopt;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      problem = name + " is held by another game for over a second";
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return lock;
 }

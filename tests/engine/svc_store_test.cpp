@@ -1,9 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "engine/store.h"
@@ -326,20 +330,30 @@ TEST_F(StoreTest, NothingUnderATemporarysNameIsWrittenThrough) {
 
 TEST_F(StoreTest, ALockThatCannotBeMadeKeepsTheChangesInMemoryWithOneWarning) {
   const Watchdog watchdog;
+  int held = -1;  // the lock of a game that stopped while it held it
   const std::vector<Stand> locks = {
       {"a folder", [](const fs::path& path) { fs::create_directory(path); },
        fs::file_type::directory},
       {"a FIFO", [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
        fs::file_type::fifo},
+      {"a lock another game keeps",
+       [&held](const fs::path& path) {
+         held = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+         ASSERT_EQ(::flock(held, LOCK_EX), 0);
+       },
+       fs::file_type::regular},
   };
   for (const Stand& lock : locks) {
     SCOPED_TRACE(lock.what);
     fs::remove_all(folder_);
     writeFile(kOneCount);
     lock.make(folder_ / "store.json.lock");
+    const auto start = std::chrono::steady_clock::now();
     const std::string errors = changeUnwritten();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_NE(errors.find("store.json.lock"), std::string::npos) << errors;
 
+    if (held >= 0) ::close(std::exchange(held, -1));
     fs::remove(folder_ / "store.json.lock");
     store_.setString("name", "Kim");
     EXPECT_EQ(stored(),
