@@ -48,8 +48,10 @@ fs::path asideName(const fs::path& file) {
 std::string temporaryPrefix(const std::string& file) { return file + ".tmp."; }
 
 // The lock beside the store file, held until the descriptor closes; made when
-// missing, never written.
-std::optional<OpenFile> lockStore(const std::string& file, std::string& problem) {
+// missing, never written. `stuck` says another game kept it past the wait:
+// while it does, the lock is only tried, so a stuck game costs this one the
+// wait once rather than at every change.
+std::optional<OpenFile> lockStore(const std::string& file, bool& stuck, std::string& problem) {
   const std::string name = file + ".lock";
   // Opened for writing, as some network file systems lock no other file; a
   // FIFO under the name does not stall the opening, and is refused.
@@ -66,7 +68,8 @@ std::optional<OpenFile> lockStore(const std::string& file, std::string& problem)
   }
   // A write holds the lock for well under a millisecond; a game that keeps it
   // longer is stopped or stuck, and is not waited for without end.
-  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+  const auto deadline =
+      std::chrono::steady_clock::now() + (stuck ? std::chrono::seconds(0) : kLockWait);
   while (::flock(lock.fd(), LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK) {
@@ -75,10 +78,12 @@ std::optional<OpenFile> lockStore(const std::string& file, std::string& problem)
     }
     if (std::chrono::steady_clock::now() >= deadline) {
       problem = name + " is held by another game for over a second";
+      stuck = true;
       return std::nullopt;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  stuck = false;
   return lock;
 }
 
@@ -166,7 +171,7 @@ void Store::open(const std::string& folder) {
   // A folder where the lock cannot be made cannot take a change either, and
   // the first change says so; the store is read all the same.
   std::string problem;
-  const std::optional<OpenFile> lock = lockStore(path_, problem);
+  const std::optional<OpenFile> lock = lockStore(path_, lockStuck_, problem);
   reread(true);
 }
 
@@ -249,7 +254,7 @@ void Store::update(const std::function<void()>& change) {
   std::optional<OpenFile> lock;
   if (!path_.empty()) {
     std::string problem;
-    lock = lockStore(path_, problem);
+    lock = lockStore(path_, lockStuck_, problem);
     if (lock) {
       reread(false);
     } else {
@@ -315,6 +320,7 @@ void Store::reset() {
   path_.clear();
   warned_.clear();
   told_.clear();
+  lockStuck_ = false;
 }
 
 void Store::write() {

@@ -92,6 +92,8 @@ class Store {
   // frame warns once.
   mutable std::set<std::string> warned_;
   std::set<std::string> told_;
+  // Another game kept the lock past the wait at the last try.
+  bool lockStuck_ = false;
 };
 
 }  // namespace engine

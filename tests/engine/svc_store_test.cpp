@@ -350,7 +350,8 @@ TEST_F(StoreTest, ALockThatCannotBeMadeKeepsTheChangesInMemoryWithOneWarning) {
     lock.make(folder_ / "store.json.lock");
     const auto start = std::chrono::steady_clock::now();
     const std::string errors = changeUnwritten();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // A game that keeps the lock is waited for a second once, not at each change.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
     EXPECT_NE(errors.find("store.json.lock"), std::string::npos) << errors;
 
     if (held >= 0) ::close(std::exchange(held, -1));
