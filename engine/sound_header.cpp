@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "engine/byte_order.h"
 
@@ -62,14 +64,15 @@ std::string pastTheEnd(const char* what, uint64_t length, const File& file) {
 
 // The fmt chunk of `length` bytes at `at`: samples of a kind the sound
 // library converts, in channels and at a rate within bounds.
-std::string checkWaveFormat(const File& file, uint64_t at, uint32_t length, SoundHeader& header) {
+std::string checkWaveFormat(const File& file, uint64_t at, uint32_t length, SoundHeader& header,
+                            uint32_t& frameBytes) {
   if (length < 16) return "has a fmt chunk of " + std::to_string(length) + " bytes, short of 16";
   unsigned char fmt[40] = {};
   if (!file.read(at, fmt, std::min<size_t>(length, sizeof fmt))) return "ends inside its fmt chunk";
   uint32_t tag = littleEndian(fmt, 2);
   header.channels = littleEndian(fmt + 2, 2);
   header.rate = littleEndian(fmt + 4, 4);
-  const uint32_t frameBytes = littleEndian(fmt + 12, 2);
+  frameBytes = littleEndian(fmt + 12, 2);
   const uint32_t bits = littleEndian(fmt + 14, 2);
   if (tag == kWaveExtensible) {
     if (length < 40) return "has an extensible fmt chunk of " + std::to_string(length) + " bytes";
@@ -107,6 +110,7 @@ std::string checkWave(const File& file, SoundHeader& header) {
     return "is a RIFF file that is not WAVE";
   }
   bool format = false;
+  uint32_t frameBytes = 0;
   uint64_t at = sizeof riff;
   for (int chunks = 0; chunks < kMostWaveChunks; ++chunks) {
     unsigned char chunk[8];
@@ -116,10 +120,14 @@ std::string checkWave(const File& file, SoundHeader& header) {
     const uint32_t length = littleEndian(chunk + 4, 4);
     const uint64_t body = at + sizeof chunk;
     if (length > file.size() - body) return pastTheEnd("a chunk", length, file);
-    if (std::memcmp(chunk, "data", 4) == 0)
-      return format ? "" : "has its data before its fmt chunk";
+    if (std::memcmp(chunk, "data", 4) == 0) {
+      if (!format) return "has its data before its fmt chunk";
+      header.frames = length / frameBytes;
+      return "";
+    }
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
-      if (std::string problem = checkWaveFormat(file, body, length, header); !problem.empty()) {
+      if (std::string problem = checkWaveFormat(file, body, length, header, frameBytes);
+          !problem.empty()) {
         return problem;
       }
       format = true;
@@ -128,6 +136,47 @@ std::string checkWave(const File& file, SoundHeader& header) {
     at = body + length + (length & 1);
   }
   return "has more than " + std::to_string(kMostWaveChunks) + " chunks before its data";
+}
+
+// The sample frames of an MPEG audio stream whose first frame header, `frame`,
+// lies at `at`: the count a VBR header in that frame gives (Xing, Info or
+// VBRI), else what its bit rate makes of the bytes from there to the end.
+std::optional<uint64_t> mpegFrames(const File& file, uint64_t at, const unsigned char* frame,
+                                   const SoundHeader& header) {
+  const int version = (frame[1] >> 3) & 3;
+  const int layer = 4 - ((frame[1] >> 1) & 3);  // 1, 2 or 3
+  const bool mpeg1 = version == 3;
+  const uint32_t samplesAFrame = layer == 1 ? 384 : (layer == 3 && !mpeg1) ? 576 : 1152;
+  // kbit/s by the header's index: MPEG 1 layers I, II, III; MPEG 2 and 2.5
+  // layer I, then layers II and III.
+  constexpr uint16_t kBitRates[5][15] = {
+      {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+      {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+      {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},
+      {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+      {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}};
+  const uint32_t kbits =
+      kBitRates[mpeg1 ? layer - 1 : (layer == 1 ? 3 : 4)][static_cast<size_t>(frame[2] >> 4)];
+
+  if (layer == 3) {
+    // Past the side information, whose size the version and the channels set.
+    const uint64_t side =
+        mpeg1 ? (header.channels == 1 ? 17 : 32) : (header.channels == 1 ? 9 : 17);
+    unsigned char tag[12];
+    if (file.read(at + 4 + side, tag, sizeof tag) &&
+        (std::memcmp(tag, "Xing", 4) == 0 || std::memcmp(tag, "Info", 4) == 0) &&
+        (tag[7] & 1) != 0) {
+      return uint64_t{bigEndian(tag + 8, 4)} * samplesAFrame;
+    }
+    unsigned char vbri[18];
+    if (file.read(at + 4 + 32, vbri, sizeof vbri) && std::memcmp(vbri, "VBRI", 4) == 0) {
+      return uint64_t{bigEndian(vbri + 14, 4)} * samplesAFrame;
+    }
+  }
+  // A free bit rate says nothing of the length.
+  if (kbits == 0) return std::nullopt;
+  const auto seconds = static_cast<double>(file.size() - at) * 8 / (kbits * 1000.0);
+  return static_cast<uint64_t>(seconds * header.rate);
 }
 
 // Any ID3v2 tags, skipped by their syncsafe sizes, then the first frame's header.
@@ -172,7 +221,31 @@ std::string checkMpeg(const File& file, SoundHeader& header) {
       {11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
   header.rate = kRates[version][rate];
   header.channels = (frame[3] >> 6) == 3 ? 1 : 2;
-  return outOfRange(header);
+  if (std::string problem = outOfRange(header); !problem.empty()) return problem;
+  header.frames = mpegFrames(file, at, frame, header);
+  return {};
+}
+
+// A Vorbis stream's length is the position its last page ends at: the last
+// page of the stream that `first` begins, which lies in the file's last 64 KiB
+// (a page holds at most 65307 bytes). None when no such page is found there.
+std::optional<uint64_t> oggFrames(const File& file, const unsigned char* first) {
+  constexpr uint64_t kPageReach = 65536;
+  const uint64_t from = file.size() > kPageReach ? file.size() - kPageReach : 0;
+  std::vector<unsigned char> tail(static_cast<size_t>(file.size() - from));
+  if (!file.read(from, tail.data(), tail.size())) return std::nullopt;
+  for (size_t at = tail.size() >= 27 ? tail.size() - 27 + 1 : 0; at-- > 0;) {
+    const unsigned char* page = tail.data() + at;
+    if (std::memcmp(page, "OggS", 4) != 0 || page[4] != 0 ||
+        std::memcmp(page + 14, first + 14, 4) != 0) {
+      continue;
+    }
+    const uint64_t position =
+        uint64_t{littleEndian(page + 10, 4)} << 32 | littleEndian(page + 6, 4);
+    // A page on which no packet ends has no position: look further back.
+    if (position != ~uint64_t{0}) return position;
+  }
+  return std::nullopt;
 }
 
 // The first page, and on it the first packet: a Vorbis identification header.
@@ -210,7 +283,9 @@ std::string checkOgg(const File& file, SoundHeader& header) {
   }
   header.channels = id[11];
   header.rate = littleEndian(id + 12, 4);
-  return outOfRange(header);
+  if (std::string problem = outOfRange(header); !problem.empty()) return problem;
+  header.frames = oggFrames(file, page);
+  return {};
 }
 
 // "fLaC", then the STREAMINFO block, which must come first.
@@ -228,6 +303,9 @@ std::string checkFlac(const File& file, SoundHeader& header) {
   const uint32_t bits = ((info[12] & 1) << 4 | info[13] >> 4) + 1;
   if (std::string problem = outOfRange(header); !problem.empty()) return problem;
   if (bits < 4) return "claims " + std::to_string(bits) + " bits a sample, fewer than 4";
+  // 36 bits of total samples; 0 where the encoder did not know them.
+  const uint64_t total = uint64_t{info[13] & 0x0FU} << 32 | bigEndian(info + 14, 4);
+  if (total != 0) header.frames = total;
   return {};
 }
 
@@ -244,6 +322,11 @@ std::string formatName(const unsigned char* magic, size_t got) {
 }
 
 }  // namespace
+
+std::optional<double> playingSeconds(const SoundHeader& header) {
+  if (!header.frames || header.rate == 0) return std::nullopt;
+  return static_cast<double>(*header.frames) / header.rate;
+}
 
 SoundHeader readSoundHeader(uint64_t size, const ReadSoundBytes& read) {
   const File file(size, read);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -27,13 +28,21 @@ struct SoundHeader {
   std::string format;
   uint32_t rate = 0;  // samples a second
   uint32_t channels = 0;
+  // How many sample frames the sound holds: what its header counts (a WAV's
+  // data, a VBR MP3's frame count, the last Ogg page's position, FLAC's total),
+  // else what a constant bit rate makes of its size; none when it does not say.
+  std::optional<uint64_t> frames;
   // Why the file may not be played, to follow its name in a warning ("claims 9
   // channels, outside 1 to 8"); empty when it may.
   std::string problem;
 };
 
+// How long a sound plays, in seconds, when its header says.
+[[nodiscard]] std::optional<double> playingSeconds(const SoundHeader& header);
+
 // The header of a file of `size` bytes, read through `read`. Only the few
-// bytes the header takes are read, wherever they lie in the file.
+// bytes the header takes are read, wherever they lie in the file, and for an
+// Ogg stream its last 64 KiB, where its last page lies.
 [[nodiscard]] SoundHeader readSoundHeader(uint64_t size, const ReadSoundBytes& read);
 
 }  // namespace engine

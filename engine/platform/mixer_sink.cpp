@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -63,8 +64,9 @@ size_t readAt(int fd, uint64_t offset, unsigned char* out, size_t count) {
 
 // The sound file at `path` for the mixer to read, once its header passes; the
 // header is read from the opened file, so the mixer reads what was checked.
-// Null, after a warning, when it may not be played.
-SDL_RWops* openSound(const std::string& path) {
+// One to be decoded `whole` must say how long it plays, and play at most
+// kLongestWholeSound. Null, after a warning, when it may not be played.
+SDL_RWops* openSound(const std::string& path, bool whole) {
   std::string problem;
   std::optional<OpenFile> file = openRegularFile(path, kLargestSoundFile, problem);
   if (!file) {
@@ -78,6 +80,17 @@ SDL_RWops* openSound(const std::string& path) {
       });
   if (!header.problem.empty()) {
     warnSilent(path, "(" + header.format + ") " + header.problem);
+    return nullptr;
+  }
+  const std::optional<double> seconds = playingSeconds(header);
+  if (whole && !seconds) {
+    warnSilent(path, "(" + header.format + ") does not say how long it plays");
+    return nullptr;
+  }
+  if (whole && *seconds > kLongestWholeSound) {
+    warnSilent(path, "(" + header.format + ") plays " + std::to_string(static_cast<long>(std::ceil(*seconds))) +
+                         " s, longer than the " + std::to_string(std::lround(kLongestWholeSound)) +
+                         " s a sound decoded whole may");
     return nullptr;
   }
   SDL_RWops* source = streamOf(std::move(*file), problem);
@@ -177,7 +190,7 @@ void MixerSink::uncacheAll() {
 
 // The music stream reads its file as it plays, a little ahead of the device.
 int MixerSink::startMusic(const std::string& path, float volume) {
-  SDL_RWops* source = openSound(path);
+  SDL_RWops* source = openSound(path, false);
   Mix_Music* music = source ? Mix_LoadMUS_RW(source, 1) : nullptr;
   if (source && !music) warnUnread(path, Mix_GetError());
   if (music) {
@@ -205,7 +218,7 @@ void MixerSink::stopMusic() {
 Mix_Chunk* MixerSink::load(const std::string& path) {
   if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
   if (refused_.contains(path)) return nullptr;
-  SDL_RWops* source = openSound(path);
+  SDL_RWops* source = openSound(path, true);
   Mix_Chunk* chunk = source ? Mix_LoadWAV_RW(source, 1) : nullptr;
   if (source && !chunk) warnUnread(path, Mix_GetError());
   if (!chunk) {

@@ -19,6 +19,10 @@ namespace engine::platform {
 
 // A sound file larger than this is not read.
 inline constexpr size_t kLargestSoundFile = size_t{64} << 20;
+// A sound decoded whole plays at most this long: at the device's 44100 Hz in
+// stereo, 53 MB. A few kilobytes of compressed sound can claim hours, which
+// decoded whole would be gigabytes; the streamed music is not held to it.
+inline constexpr double kLongestWholeSound = 300;
 
 // Sounds are played as chunks on mixer channels, each decoded whole when it
 // first starts. A loop started while the mixer's one music stream is free is

@@ -162,6 +162,37 @@ TEST_F(MixerSinkTest, AGoodSoundPlaysToItsEndAndLoopsUntilStopped) {
   }
 }
 
+// A sound decoded whole, a one-shot or a loop beside the music, plays at most
+// five minutes, and must say how long it plays: 301 s at 8000 Hz, mono,
+// 8 bits is 2.4 MB of file and 53 MB once decoded for the device.
+TEST_F(MixerSinkTest, ASoundDecodedWholePlaysAtMostFiveMinutes) {
+  const std::string longest = write("longest.mp3", wave({1, 1, 8000, 8}, 8000 * 300));
+  const std::string longer = write("longer.mp3", wave({1, 1, 8000, 8}, 8000 * 301));
+  const std::string unsaid = write("unsaid.mp3", mpegFrame(0xFB, 0x00, 0x44));
+
+  ::testing::internal::CaptureStderr();
+  const int effect = sink_.start(longest, false, 1);
+  const int music = sink_.start(longer, true, 1);
+  const int beside = sink_.start(longer, true, 1);
+  const int shot = sink_.start(longer, false, 1);
+  const int free = sink_.start(unsaid, false, 1);
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+
+  EXPECT_GE(effect, 0) << errors;
+  EXPECT_GE(music, 0) << "streamed, so not held to it: " << errors;
+  EXPECT_EQ(beside, -1);
+  EXPECT_EQ(shot, -1);
+  EXPECT_EQ(free, -1);
+  EXPECT_EQ(count(errors,
+                  "longer.mp3\" (WAV) plays 301 s, longer than the 300 s a sound decoded "
+                  "whole may: it plays silent"),
+            1U)
+      << errors;
+  EXPECT_NE(errors.find("unsaid.mp3\" (MP3) does not say how long it plays: it plays silent"),
+            std::string::npos)
+      << errors;
+}
+
 TEST_F(MixerSinkTest, ALongLoopIsStreamedNotDecodedWhole) {
   // Ten minutes at 8000 Hz, mono, 8 bits: 4.8 MB of file, and 106 MB once
   // decoded for the device (44100 Hz, stereo, 16 bits).
