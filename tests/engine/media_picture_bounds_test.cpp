@@ -23,6 +23,7 @@
 
 #include "engine/texture_cache.h"
 #include "tests/engine/media_fixture.h"
+#include "tests/test_folder.h"
 
 namespace engine::testing {
 namespace {
@@ -179,11 +180,7 @@ class PictureBoundsTest : public MediaTest {
  protected:
   void SetUp() override {
     MediaTest::SetUp();
-    folder_ = fs::path(::testing::TempDir()) /
-              ("picture_bounds_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    folder_ = tests::freshTestFolder("picture_bounds_");
     for (const char* name : {"figure.png", "small.jpg", "small_progressive.jpg"}) {
       fs::copy_file(fs::path(BRINLOFT_TEST_DATA) / "media" / name, folder_ / name,
                     fs::copy_options::overwrite_existing);

@@ -12,6 +12,7 @@
 
 #include "engine/label.h"
 #include "tests/engine/media_fixture.h"
+#include "tests/test_folder.h"
 
 namespace engine::testing {
 namespace {
@@ -22,11 +23,7 @@ class UnreadableFontTest : public MediaTest {
  protected:
   void SetUp() override {
     MediaTest::SetUp();
-    folder_ = fs::path(::testing::TempDir()) /
-              ("unreadable_font_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    folder_ = tests::freshTestFolder("unreadable_font_");
     std::ifstream in(platform::kFallbackFont, std::ios::binary);
     std::stringstream font;
     font << in.rdbuf();

@@ -9,6 +9,7 @@
 #include "engine/audio.h"
 #include "engine/platform/platform.h"
 #include "engine/trace.h"
+#include "tests/test_folder.h"
 
 namespace engine {
 namespace {
@@ -34,10 +35,7 @@ class FakeSink : public platform::AudioSink {
 class AudioTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ =
-        std::filesystem::path(testing::TempDir()) /
-        (std::string("svc_audio_") + testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_);
+    folder_ = tests::freshTestFolder("svc_audio_");
     for (const char* name : {"music.mp3", "a.mp3", "b.mp3"}) std::ofstream(folder_ / name) << "x";
     Assets::instance().setRoot(folder_.string());
     Trace::instance().clear();

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/files.h"
+#include "tests/test_folder.h"
 
 namespace engine {
 namespace {
@@ -14,13 +15,7 @@ namespace fs = std::filesystem;
 
 class FilesTest : public testing::Test {
  protected:
-  void SetUp() override {
-    folder_ =
-        fs::path(testing::TempDir()) /
-        (std::string("svc_files_") + testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
+  void SetUp() override { folder_ = tests::freshTestFolder("svc_files_"); }
   void TearDown() override { fs::remove_all(folder_); }
   [[nodiscard]] std::string at(const char* name) const { return (folder_ / name).string(); }
 

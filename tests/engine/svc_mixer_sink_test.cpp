@@ -16,6 +16,7 @@
 #include "engine/assets.h"
 #include "engine/audio.h"
 #include "tests/engine/sound_files.h"
+#include "tests/test_folder.h"
 
 namespace engine::testing {
 namespace {
@@ -48,10 +49,7 @@ class MixerSinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    folder_ = fs::path(::testing::TempDir()) /
-              ("mixer_sink_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::create_directories(folder_);
+    folder_ = tests::freshTestFolder("mixer_sink_");
     Assets::instance().setRoot(folder_.string());
     sink_.openDevice();
   }

@@ -14,6 +14,7 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/trace.h"
+#include "tests/test_folder.h"
 
 namespace engine {
 namespace {
@@ -64,11 +65,7 @@ class RunnerTest : public testing::Test {
  protected:
   void SetUp() override {
     touches.clear();
-    folder_ = fs::path(testing::TempDir()) /
-              (std::string("svc_runner_") +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    folder_ = tests::freshTestFolder("svc_runner_");
     auto& registry = Registry::instance();
     registry.addScene("Board", [] { return makeBoard("Board"); });
     registry.addScene("Other", [] { return makeBoard("Other"); });

@@ -21,6 +21,7 @@
 #include "engine/store.h"
 #include "engine/trace.h"
 #include "tests/play/binary_run.h"
+#include "tests/test_folder.h"
 
 namespace engine {
 namespace {
@@ -35,10 +36,7 @@ constexpr const char* kOneCount = "{\"LevelPlay1\": 5}";
 class StoreTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ =
-        fs::path(testing::TempDir()) /
-        (std::string("svc_store_") + testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
+    folder_ = tests::freshTestFolder("svc_store_");
     Trace::instance().clear();
   }
   void TearDown() override {

@@ -11,6 +11,7 @@
 #include "engine/ref.h"
 #include "engine/sprite.h"
 #include "engine/texture_cache.h"
+#include "tests/test_folder.h"
 
 namespace engine {
 namespace {
@@ -20,11 +21,7 @@ namespace fs = std::filesystem;
 class TextureCacheTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::path(testing::TempDir()) /
-              (std::string("svc_texture_cache_") +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    folder_ = tests::freshTestFolder("svc_texture_cache_");
     std::ofstream(folder_ / "placeholders.txt") << "KVT Wide Board.png 300 120\n"
                                                    "broken line\n"
                                                    "tall.png 40 500\n";

@@ -19,6 +19,7 @@
 #include "engine/trace.h"
 #include "shell/globals.h"
 #include "shell/launcher.h"
+#include "tests/test_folder.h"
 
 namespace {
 
@@ -27,10 +28,7 @@ namespace fs = std::filesystem;
 class PlayCountTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::path(testing::TempDir()) /
-              (std::string("play_count_") +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
+    folder_ = tests::freshTestFolder("play_count_");
     shell::resetGameState();
     engine::Trace::instance().clear();
   }
